@@ -1,0 +1,1 @@
+// Menu commands, settings and sound effects of the game.

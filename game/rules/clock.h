@@ -1,0 +1,27 @@
+#pragma once
+// The one place where the game reads time: the UTC time of day seeds the draw, the monotonic
+// millisecond counter paces the round. Tests hand in a virtual clock.
+
+#include <cstdint>
+
+struct TimeOfDay {
+  int Hour = 0;         // 0..23
+  int Minute = 0;       // 0..59
+  int Second = 0;       // 0..59
+  int Millisecond = 0;  // 0..999
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimeOfDay UtcTimeOfDay() const = 0;
+  // Milliseconds from an arbitrary start; never goes backwards.
+  virtual std::int64_t Ticks() const = 0;
+};
+
+// The real system clock.
+class SystemClock final : public Clock {
+ public:
+  TimeOfDay UtcTimeOfDay() const override;
+  std::int64_t Ticks() const override;
+};

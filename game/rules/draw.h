@@ -1,0 +1,24 @@
+#pragma once
+// The game's own pseudo-random generator and the two draws made with it. Everything after
+// SeedFromClock is a pure function of the seed.
+
+#include <cstdint>
+
+#include "clock.h"
+#include "gamestate.h"
+
+// The generator's state, one for the whole program.
+extern std::uint32_t RandomSeed;
+
+// RandomSeed := milliseconds since midnight UTC (0..86,399,999).
+void SeedFromClock(const Clock& clock);
+
+// Advances RandomSeed and returns 0..n−1. n ≥ 1.
+std::int32_t RandomBelow(std::int32_t n);
+
+// Sets the Number of all twenty Balls to distinct ball values 0..80; leaves Shown alone.
+void DrawNumbers(GameState& state, const Clock& clock);
+
+// An index of a picked spot that is not among the first Hits entries of HitList, or −1 when every
+// picked spot is already hit (then nothing is drawn).
+std::int32_t PickBonusSpot(const GameState& state, const Clock& clock);

@@ -1,0 +1,329 @@
+#include "game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "draw.h"
+#include "geometry.h"
+#include "payout.h"
+
+namespace {
+constexpr std::int32_t MaxCredits = std::numeric_limits<std::int32_t>::max();
+constexpr int BetLimit = 10;
+
+const QString NoSpotMessage = QStringLiteral("You must pick at least one spot before starting!");
+const QString NoBetMessage = QStringLiteral("You must place a bet before starting!");
+const QString TooManyMessage = QStringLiteral("You cannot select more than 10 numbers!");
+const QString NoCreditsMessage = QStringLiteral("You are out of credits to bet;  why not borrow some!");
+
+// Adds without wrapping past the 32-bit limit.
+std::int32_t SaturatingAdd(std::int32_t value, std::int64_t amount) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + amount, 0, MaxCredits));
+}
+}  // namespace
+
+Game::Game(GameWindow& window, const Clock& clock) : Window(window), Clk(clock) {}
+
+void Game::StartBtnClick() {
+  if (State.RoundRunning) return;
+  if (CountPicks(State) < 1) {
+    Window.ShowNotice(NoSpotMessage);
+    return;
+  }
+  if (State.Bet == 0) {
+    if (State.LastBet < 1 || State.Credits < State.LastBet) {
+      Window.ShowNotice(NoBetMessage);
+      return;
+    }
+    State.Bet = State.LastBet;
+    State.Credits -= State.Bet;
+    PaintBetCounter();
+    PaintCreditsCounter(2);
+  }
+  State.RoundRunning = true;
+  PaintWinningsCounter(0);
+  State.HitList.fill(-1);
+  for (int i = 0; i < SpotCount; ++i) {
+    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    if (spot == ssDrawn) spot = ssOpen;
+    Window.PaintSpot(i, spot);
+  }
+  for (int slot = 0; slot < BallCount; ++slot) {
+    State.Balls[static_cast<std::size_t>(slot)].Shown = false;
+    Window.PaintStripSlot(slot);
+  }
+  DrawNumbers(State, Clk);
+  Window.SetTimer1(true);
+  AnimateDraw();
+
+  if (State.BonusDrawn) {
+    const std::int32_t b = PickBonusSpot(State, Clk);
+    if (b >= 0) Window.PaintSpot(b, ssBonusHit);
+    PlayBonusSound();
+    Window.SetTimer3(true);
+    WaitSeconds(2.0);
+    Window.SetTimer3(false);
+    Window.PaintBonusFrame(State.BonusSlot % 100, 0);
+    if (b >= 0) {
+      State.HitList[static_cast<std::size_t>(State.Hits)] = b;
+      ++State.Hits;
+      PaintHitsCounter();
+    }
+  }
+
+  const std::int32_t m = PayoutMultiplier(CountPicks(State), State.Hits);
+  if (m < 1)
+    PaintWinningsCounter(0);
+  else
+    CountUpWin(std::int64_t{m} * State.Bet * (State.BonusDrawn ? 2 : 1));
+
+  State.LastBet = State.Bet;
+  State.Bet = 0;
+  State.RoundRunning = false;
+}
+
+void Game::CountUpWin(std::int64_t win) {
+  WaitSeconds(0.5);
+  std::int64_t pace = 10;
+  std::int64_t last = Ticks();
+  std::int64_t n = 0;
+  while (n < win) {
+    if (Ticks() - last < pace) {
+      // Nothing is handled between two credits: the wait may simply sleep.
+      Window.SleepUntil(last + pace);
+      continue;
+    }
+    last = Ticks();
+    ++n;
+    PlayPaySound();
+    PaintWinningsCounter(n);
+    State.Credits = SaturatingAdd(State.Credits, 1);
+    PaintCreditsCounter(3);
+    const std::int64_t r = win - n;
+    pace = r > 500 ? 10 : r > 100 ? 20 : r > 25 ? 50 : r > 5 ? 100 : 200;
+    Window.ProcessMessages();
+  }
+}
+
+void Game::AnimateDraw() {
+  State.Hits = 0;
+  State.BonusDrawn = false;
+  PaintHitsCounter();
+  int pauseMs = 0;
+  for (int i = 0; i < BallCount; ++i) {
+    const QRect slot = StripSlot(i);
+    const int target = slot.top();
+    int offset = 0;
+    Window.PrepareFall(State.Balls[static_cast<std::size_t>(i)].Number);
+    std::int64_t last = Ticks();
+    while (offset < target) {
+      if (Ticks() - last >= 25) {
+        last = Ticks();
+        offset = std::min(offset + 31, target);
+        Window.PaintFallStep(slot.left(), offset - 31);
+        Window.ProcessMessages();
+      } else {
+        Window.WaitForMessages(last + 25);
+      }
+    }
+    PlayBallSound();
+    pauseMs += 10;
+    ScoreBall(i);
+    WaitSeconds(pauseMs / 1000.0);
+    State.Balls[static_cast<std::size_t>(i)].Shown = true;
+  }
+}
+
+void Game::ScoreBall(int i) {
+  const std::int32_t v = State.Balls[static_cast<std::size_t>(i)].Number;
+  if (v == BonusBall) {
+    State.BonusDrawn = true;
+    State.BonusSlot = i;
+    return;
+  }
+  SpotState& spot = State.Spots[static_cast<std::size_t>(v)];
+  if (spot == ssOpen) {
+    spot = ssDrawn;
+    Window.PaintSpot(v, spot);
+  } else {
+    State.HitList[static_cast<std::size_t>(State.Hits)] = v;
+    ++State.Hits;
+    PaintHitsCounter();
+  }
+}
+
+void Game::WaitSeconds(double seconds) {
+  const auto ms = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
+  const std::int64_t start = Ticks();
+  Window.ProcessMessages();
+  while (Ticks() - start < ms) Window.WaitForMessages(start + ms);
+}
+
+void Game::Timer1Timer() {
+  State.FlashPhase = !State.FlashPhase;
+  const SpotState look = State.FlashPhase ? ssPicked : ssDrawn;
+  for (const std::int32_t hit : State.HitList)
+    if (hit >= 0) Window.PaintSpot(hit, look);
+}
+
+void Game::Timer3Timer() {
+  if (!State.BonusDrawn) {
+    Window.SetTimer3(false);
+    return;
+  }
+  const int slot = State.BonusSlot % 100;
+  State.BonusSlot += 100;
+  if (State.BonusSlot > 350) State.BonusSlot -= 400;
+  Window.PaintBonusFrame(slot, State.BonusSlot / 100);
+}
+
+void Game::FormMouseDown(int x, int y) {
+  if (State.RoundRunning) return;
+  const int i = SpotAt(x, y);
+  if (i >= 0) {
+    State.Hits = 0;
+    ClearRoundMarks();
+    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    if (spot == ssOpen) {
+      if (CountPicks(State) >= MaxPicks) {
+        Window.ShowNotice(TooManyMessage);
+      } else {
+        spot = ssPicked;
+        PlayPickSound();
+        Window.PaintSpot(i, ssPicked);
+      }
+    } else {
+      spot = ssOpen;
+      PlayPickSound();
+      Window.PaintSpot(i, ssOpen);
+    }
+  }
+  PaintHitsCounter();
+  PaintSpotsCounter();
+}
+
+void Game::ClearRoundMarks() {
+  if (!Window.Timer1Running()) return;
+  Window.SetTimer1(false);
+  for (int i = 0; i < SpotCount; ++i) {
+    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    if (spot == ssDrawn) spot = ssOpen;
+    Window.PaintSpot(i, spot);
+  }
+}
+
+void Game::ClearBtnClick() {
+  if (State.RoundRunning) return;
+  Window.SetTimer1(false);
+  for (int i = 0; i < SpotCount; ++i) {
+    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    if (spot != ssOpen) {
+      spot = ssOpen;
+      Window.PaintSpot(i, ssOpen);
+    }
+  }
+  State.Hits = 0;
+  PaintSpotsCounter();
+  PaintHitsCounter();
+}
+
+void Game::OpenBetAfterRound() {
+  if (!Window.Timer1Running()) return;
+  ClearRoundMarks();
+  State.Hits = 0;
+  Window.PaintCounter(ckWinnings, QStringLiteral("0"));
+  PaintHitsCounter();
+  PaintSpotsCounter();
+}
+
+void Game::Bet1Click() {
+  if (State.RoundRunning) return;
+  OpenBetAfterRound();
+  if (State.Credits < 1) {
+    Window.ShowNotice(NoCreditsMessage);
+  } else {
+    ++State.Bet;
+    --State.Credits;
+    PlayBetSound();
+    PaintBetCounter();
+    PaintCreditsCounter(2);
+  }
+  if (State.Bet == BetLimit) StartBtnClick();
+}
+
+void Game::BetMaxClick() {
+  if (State.RoundRunning) return;
+  OpenBetAfterRound();
+  if (State.Credits < 1) {
+    Window.ShowNotice(NoCreditsMessage);
+    return;
+  }
+  while (State.Credits > 0 && State.Bet < BetLimit) {
+    ++State.Bet;
+    --State.Credits;
+    PlayBetSound();
+    PaintBetCounter();
+    PaintCreditsCounter(2);
+    WaitSeconds(0.1);
+  }
+  StartBtnClick();
+}
+
+void Game::FormKeyDown(int key) {
+  switch (key) {
+    case 13:
+    case 32: StartBtnClick(); break;
+    case 66: Bet1Click(); break;
+    case 67: ClearBtnClick(); break;
+    case 77: BetMaxClick(); break;
+    default: break;
+  }
+}
+
+void Game::NewGame1Click() {
+  if (State.RoundRunning) return;
+  Window.SetTimer1(false);
+  State.Credits = StartCredits;
+  State.Borrowed = State.Credits;
+  State.Spots.fill(ssOpen);
+  State.Hits = 0;
+  Window.FormPaint();
+}
+
+void Game::BorrowCredits(std::int32_t amount) {
+  State.Credits = SaturatingAdd(State.Credits, amount);
+  State.Borrowed = SaturatingAdd(State.Borrowed, amount);
+  PaintCreditsCounter(4);
+}
+
+QString Game::WinningsReport() const {
+  const std::int64_t net = std::int64_t{State.Credits} - State.Borrowed;
+  QString first;
+  if (net == 1)
+    first = QStringLiteral("You have won 1 credit.");
+  else if (net == -1)
+    first = QStringLiteral("You have lost 1 credit.");
+  else if (net >= 0)
+    first = QStringLiteral("You have won %1 credits.").arg(net);
+  else
+    first = QStringLiteral("You have lost %1 credits.").arg(-net);
+  return first + QStringLiteral("\r\n\r\nCredits: %1    Borrowed: %2").arg(State.Credits).arg(State.Borrowed) +
+         QStringLiteral("\r\n\r\nNote:  Starting credits are considered borrowed.");
+}
+
+void Game::PlayPickSound() { if (State.SoundOn) Window.PlaySound(sePick); }
+void Game::PlayBallSound() { if (State.SoundOn) Window.PlaySound(seBall); }
+void Game::PlayBetSound() { if (State.SoundOn) Window.PlaySound(seBet); }
+void Game::PlayPaySound() { if (State.SoundOn) Window.PlaySound(sePay); }
+void Game::PlayBonusSound() { if (State.SoundOn) Window.PlaySound(seBonus); }
+
+void Game::PaintCreditsCounter(int blanks) {
+  Window.PaintCounter(ckCredits, QString::number(State.Credits) + QString(blanks, QLatin1Char(' ')));
+}
+void Game::PaintSpotsCounter() { Window.PaintCounter(ckSpots, QStringLiteral("  ") + QString::number(CountPicks(State))); }
+void Game::PaintHitsCounter() { Window.PaintCounter(ckHits, QString::number(State.Hits)); }
+void Game::PaintBetCounter() { Window.PaintCounter(ckBet, QStringLiteral(" ") + QString::number(State.Bet)); }
+void Game::PaintWinningsCounter(std::int64_t amount) {
+  Window.PaintCounter(ckWinnings, QStringLiteral("      ") + QString::number(amount));
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The one record of the player's situation, owned by the main window for the program's lifetime.
+
+#include <array>
+#include <cstdint>
+
+// One board spot. Only ssOpen, ssPicked and ssDrawn are ever stored; ssBonusHit is a look for PaintSpot.
+enum SpotState : std::uint8_t { ssOpen = 0, ssPicked = 1, ssDrawn = 2, ssBonusHit = 3 };
+
+inline constexpr int SpotCount = 80;
+inline constexpr int BallCount = 20;
+inline constexpr int MaxPicks = 10;
+inline constexpr int BonusBall = 80;      // the ball value that is not a number
+inline constexpr int StartCredits = 1000;
+
+// One place of the ball strip. Number 0..79 shows as 1..80; 80 is the bonus ball.
+struct DrawnBall {
+  bool Shown = true;
+  std::int32_t Number = 0;
+};
+
+struct GameState {
+  std::int32_t Credits = StartCredits;
+  std::int32_t Borrowed = StartCredits;  // every credit ever given: the start-up credits plus all borrowing
+  std::int32_t Bet = 0;                  // already taken out of Credits
+  std::int32_t LastBet = 0;
+  std::int32_t Hits = 0;
+  std::array<SpotState, SpotCount> Spots{};  // all ssOpen
+  std::array<DrawnBall, BallCount> Balls{};
+  std::array<std::int32_t, MaxPicks> HitList{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  bool RoundRunning = false;
+  bool BonusDrawn = false;
+  std::int32_t BonusSlot = 0;  // strip slot of the bonus ball + 100 × the frame of its spin
+  bool FlashPhase = false;
+  bool SoundOn = true;
+};
+
+// The number of spots stored as ssPicked (ssDrawn spots are not counted).
+int CountPicks(const GameState& state);

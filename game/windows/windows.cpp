@@ -1,0 +1,1 @@
+// The payoff window, the help viewer and the information windows.

@@ -1,0 +1,1 @@
+// The installer: configuration and window, file copying, the Program Manager link.
