@@ -1,13 +1,521 @@
-// Whole rounds, picking and betting on a virtual clock.
+// Whole rounds, picking and betting, played through the rules on a virtual clock.
 #include <QTest>
+#include <set>
 
 #include "draw.h"
+#include "geometry.h"
+#include "payout.h"
 #include "virtualwindow.h"
+
+namespace {
+const TimeOfDay BonusTime{12, 34, 56, 789};  // its draw brings the bonus ball out as ball 13
+
+const QString NoSpot = QStringLiteral("You must pick at least one spot before starting!");
+const QString NoBet = QStringLiteral("You must place a bet before starting!");
+const QString TooMany = QStringLiteral("You cannot select more than 10 numbers!");
+const QString NoCredits = QStringLiteral("You are out of credits to bet;  why not borrow some!");
+
+std::vector<int> DrawAt(TimeOfDay t) {
+  VirtualWindow w;
+  w.Time = t;
+  GameState s;
+  DrawNumbers(s, w);
+  std::vector<int> values;
+  for (const DrawnBall& b : s.Balls) values.push_back(b.Number);
+  return values;
+}
+
+bool HasBonus(const std::vector<int>& draw) { return std::find(draw.begin(), draw.end(), BonusBall) != draw.end(); }
+
+TimeOfDay NoBonusTime() {
+  for (int ms = 0;; ++ms) {
+    const TimeOfDay t{9, 0, ms / 1000, ms % 1000};
+    if (!HasBonus(DrawAt(t))) return t;
+  }
+}
+
+// Picks `hits` spots that the draw at `t` brings out and `misses` that it does not.
+void PickFromDraw(GameState& s, TimeOfDay t, int hits, int misses) {
+  const std::vector<int> draw = DrawAt(t);
+  for (int v : draw)
+    if (hits > 0 && v != BonusBall) {
+      s.Spots[v] = ssPicked;
+      --hits;
+    }
+  for (int v = 0; v < SpotCount && misses > 0; ++v)
+    if (std::find(draw.begin(), draw.end(), v) == draw.end()) {
+      s.Spots[v] = ssPicked;
+      --misses;
+    }
+}
+
+int Greens(const VirtualWindow& w) {
+  int n = 0;
+  for (const auto& p : w.SpotPaints) n += p.Look == ssBonusHit;
+  return n;
+}
+}  // namespace
 
 class TestRound : public QObject {
   Q_OBJECT
  private slots:
-  void placeholder() { VirtualWindow w; QCOMPARE(w.G.State.Credits, 1000); }
+  void rounds_data() {
+    QTest::addColumn<bool>("bonus");
+    QTest::addColumn<int>("hitPicks");
+    QTest::addColumn<int>("missPicks");
+    QTest::addColumn<int>("credits");
+    QTest::addColumn<int>("bet");
+    QTest::addColumn<int>("lastBet");
+    QTest::addColumn<int>("borrowDuringRound");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("creditsAfter");
+    QTest::addColumn<int>("betAfter");
+    QTest::addColumn<int>("lastBetAfter");
+    QTest::addColumn<int>("hitsAfter");
+    QTest::addColumn<int>("paySounds");
+    QTest::addColumn<int>("greenSpots");
+
+    QTest::newRow("no spot, bet placed") << false << 0 << 0 << 997 << 3 << 0 << 0 << NoSpot << 997 << 3 << 0 << 0 << 0 << 0;
+    QTest::newRow("no bet, no last stake") << false << 1 << 1 << 1000 << 0 << 0 << 0 << NoBet << 1000 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("re-stake 5 with 4 credits") << false << 0 << 2 << 4 << 0 << 5 << 0 << NoBet << 4 << 0 << 5 << 0 << 0 << 0;
+    QTest::newRow("re-stake 5 with 5 credits") << false << 0 << 2 << 5 << 0 << 5 << 0 << QString() << 0 << 0 << 5 << 0 << 0 << 0;
+    QTest::newRow("losing round") << false << 1 << 4 << 990 << 10 << 0 << 0 << QString() << 990 << 0 << 10 << 1 << 0 << 0;
+    QTest::newRow("bet 2, four spots, three hits") << false << 3 << 1 << 998 << 2 << 0 << 0 << QString() << 1004 << 0 << 2 << 3 << 6 << 0;
+    QTest::newRow("bonus, all three picks hit") << true << 3 << 0 << 999 << 1 << 0 << 0 << QString() << 1017 << 0 << 1 << 3 << 18 << 0;
+    QTest::newRow("bonus, two picks, none hit") << true << 0 << 2 << 999 << 1 << 0 << 0 << QString() << 999 << 0 << 1 << 1 << 0 << 1;
+    QTest::newRow("borrowing during a round") << false << 3 << 1 << 998 << 2 << 0 << 100 << QString() << 1104 << 0 << 2 << 3 << 6 << 0;
+  }
+  void rounds() {
+    QFETCH(bool, bonus);
+    QFETCH(int, hitPicks);
+    QFETCH(int, missPicks);
+    QFETCH(int, credits);
+    QFETCH(int, bet);
+    QFETCH(int, lastBet);
+    QFETCH(int, borrowDuringRound);
+    QFETCH(QString, notice);
+
+    VirtualWindow w;
+    w.Time = bonus ? BonusTime : NoBonusTime();
+    QCOMPARE(HasBonus(DrawAt(w.Time)), bonus);
+    GameState& s = w.G.State;
+    PickFromDraw(s, w.Time, hitPicks, missPicks);
+    s.Credits = credits;
+    s.Bet = bet;
+    s.LastBet = lastBet;
+    if (borrowDuringRound) w.At(w.Now + 3000, [&] { w.G.BorrowCredits(borrowDuringRound); });
+
+    w.G.StartBtnClick();
+
+    QCOMPARE(w.Notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+    QTEST(s.Credits, "creditsAfter");
+    QTEST(s.Bet, "betAfter");
+    QTEST(s.LastBet, "lastBetAfter");
+    QVERIFY(!s.RoundRunning);
+    QCOMPARE(int(w.FallStarts.size()), notice.isEmpty() ? 20 : 0);
+    if (!notice.isEmpty()) return;
+    QTEST(s.Hits, "hitsAfter");
+    QTEST(w.CountSounds(sePay), "paySounds");
+    QTEST(Greens(w), "greenSpots");
+    QCOMPARE(w.CountSounds(seBall), 20);
+    QCOMPARE(w.CountSounds(seBonus), bonus ? 1 : 0);
+    QCOMPARE(s.Borrowed, 1000 + borrowDuringRound);
+    QCOMPARE(w.Counters[ckWinnings].last(), QStringLiteral("      %1").arg(w.CountSounds(sePay)));
+    QCOMPARE(w.Counters[ckHits].last(), QString::number(s.Hits));
+    QCOMPARE(CountPicks(s), hitPicks + missPicks);  // picks survive the round
+    for (const DrawnBall& b : s.Balls) QVERIFY(b.Shown);
+    QVERIFY(w.Timer1);   // the hits go on flashing
+    QVERIFY(!w.Timer3);  // the spin lasts only while the bonus is given
+  }
+
+  void restakeRedrawsBetThenCredits() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    PickFromDraw(w.G.State, w.Time, 0, 1);
+    w.G.State.Credits = 7;
+    w.G.State.LastBet = 5;
+    w.G.StartBtnClick();
+    QCOMPARE(w.Counters[ckBet].first(), QStringLiteral(" 5"));
+    QCOMPARE(w.Counters[ckCredits].first(), QStringLiteral("2  "));
+    QCOMPARE(w.Counters[ckWinnings], (QStringList{"      0", "      0"}));
+    QVERIFY(w.Sounds.front().Effect == seBall);  // the re-stake itself is silent
+  }
+
+  void scoringMarksDrawnSpotsAndListsHits() {
+    VirtualWindow w;
+    w.Time = BonusTime;  // 40 22 29 2 57 37 9 41 66 7 14 79 75 bonus 76 13 51 15 50 72
+    GameState& s = w.G.State;
+    for (int n : {22, 9, 80}) s.Spots[n - 1] = ssPicked;
+    s.Spots[5] = ssDrawn;  // a mark of the last round, cleared at Start
+    s.Bet = 1;
+    s.Credits = 999;
+    w.G.StartBtnClick();
+    QCOMPARE(s.HitList[0], 21);
+    QCOMPARE(s.HitList[1], 8);
+    QVERIFY(s.HitList[2] == 79);  // the bonus spot comes last
+    QCOMPARE(s.Hits, 3);
+    QCOMPARE(s.BonusSlot % 100, 13);
+    QCOMPARE(s.Spots[5], ssOpen);
+    int drawn = 0;
+    for (SpotState spot : s.Spots) drawn += spot == ssDrawn;
+    QCOMPARE(drawn, 17);  // 19 numbers drawn, 2 of them picked
+    QCOMPARE(s.Spots[79], ssPicked);  // green only as a look
+    QCOMPARE(s.Credits, 999 + PayoutMultiplier(3, 3) * 2);
+  }
+
+  void fallPacing() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    PickFromDraw(w.G.State, w.Time, 0, 1);
+    w.G.State.Bet = 1;
+    w.G.StartBtnClick();
+
+    std::vector<int> ball0, ball19;
+    for (const auto& step : w.FallSteps) {
+      if (step.At < w.FallStarts[1]) {
+        QCOMPARE(step.X, 560);
+        ball0.push_back(step.Top);
+      }
+      if (step.At >= w.FallStarts[19]) {
+        QCOMPARE(step.X, 592);
+        ball19.push_back(step.Top);
+      }
+    }
+    QCOMPARE(ball0, (std::vector<int>{0, 31, 62, 93, 124, 155, 186, 217, 248, 279, 294}));
+    QCOMPARE(ball19, (std::vector<int>{0, 6}));
+    QCOMPARE(int(w.FallSteps.size()), 130);
+    for (std::size_t i = 1; i < w.FallSteps.size(); ++i)
+      if (w.FallSteps[i].At < w.FallStarts.back() || i + 1 == w.FallSteps.size())
+        QVERIFY(w.FallSteps[i].At - w.FallSteps[i - 1].At >= 25);
+
+    // Ball i lands after its steps of 25 ms; the next one starts (i + 1) hundredths of a second later.
+    const std::vector<std::int64_t> landed = w.SoundTimes(seBall);
+    for (int i = 0; i < 19; ++i) QCOMPARE(w.FallStarts[i + 1] - landed[i], std::int64_t{10 * (i + 1)});
+    QCOMPARE(landed[0] - w.FallStarts[0], std::int64_t{11 * 25});
+    QCOMPARE(landed[19] - w.FallStarts[0], std::int64_t{130 * 25 + 1900});
+  }
+
+  void countUpPacing() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    PickFromDraw(w.G.State, w.Time, 3, 1);  // four spots, three hits: 3 per credit
+    w.G.State.Bet = 10;
+    w.G.State.Credits = 990;
+    w.G.StartBtnClick();
+    const std::int64_t drawEnd = w.SoundTimes(seBall).back() + 200;
+    const std::vector<std::int64_t> pays = w.SoundTimes(sePay);
+    QCOMPARE(int(pays.size()), 30);
+    std::vector<std::int64_t> gaps{pays[0] - drawEnd};
+    for (std::size_t i = 1; i < pays.size(); ++i) gaps.push_back(pays[i] - pays[i - 1]);
+    std::vector<std::int64_t> expected{510, 50, 50, 50, 50};
+    expected.insert(expected.end(), 20, 100);
+    expected.insert(expected.end(), 5, 200);
+    QCOMPARE(gaps, expected);
+    QCOMPARE(pays.back() - (drawEnd + 500), std::int64_t{3210});
+    QCOMPARE(w.Counters[ckCredits].last(), QStringLiteral("1020   "));
+  }
+
+  void bonusSpin() {
+    VirtualWindow w;
+    w.Time = BonusTime;
+    PickFromDraw(w.G.State, w.Time, 1, 0);
+    w.G.State.Bet = 1;
+    w.G.StartBtnClick();
+    QVERIFY(!w.BonusFrames.empty());
+    std::vector<int> frames;
+    for (auto [slot, frame] : w.BonusFrames) {
+      QCOMPARE(slot, 13);
+      frames.push_back(frame);
+    }
+    // 2 s of quarter turns every 100 ms, then the ball at rest.
+    std::vector<int> expected;
+    for (int tick = 1; tick <= 20; ++tick) expected.push_back(tick % 4);
+    expected.push_back(0);
+    QCOMPARE(frames, expected);
+    QCOMPARE(w.SoundTimes(seBonus).size(), std::size_t{1});
+  }
+
+  void timer3WithoutBonusStopsItself() {
+    VirtualWindow w;
+    w.SetTimer3(true);
+    w.G.Timer3Timer();
+    QVERIFY(!w.Timer3);
+    QVERIFY(w.BonusFrames.empty());
+  }
+
+  void hitsFlashAfterTheRound() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    PickFromDraw(w.G.State, w.Time, 3, 2);
+    w.G.State.Bet = 1;
+    w.G.StartBtnClick();
+    std::set<int> hits(w.G.State.HitList.begin(), w.G.State.HitList.begin() + 3);
+    w.SpotPaints.clear();
+    w.Idle(400);
+    QCOMPARE(int(w.SpotPaints.size()), 6);  // two ticks, the three hits each
+    for (std::size_t i = 0; i < 6; ++i) {
+      QVERIFY(hits.count(w.SpotPaints[i].Index));
+      QCOMPARE(w.SpotPaints[i].Look, w.SpotPaints[i < 3 ? 0 : 3].Look);
+    }
+    QVERIFY(w.SpotPaints[0].Look != w.SpotPaints[3].Look);
+    for (int i : hits) QCOMPARE(w.G.State.Spots[i], ssPicked);
+  }
+
+  void commandsDuringARoundDoNothing() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    GameState& s = w.G.State;
+    PickFromDraw(s, w.Time, 0, 3);
+    s.Bet = 4;
+    s.Credits = 996;
+    const std::int64_t t = w.Now + 1000;
+    w.At(t, [&] { w.G.StartBtnClick(); });
+    for (int i = 0; i < 5; ++i) w.At(t + i, [&] { w.G.FormKeyDown(66); });  // B held down
+    w.At(t + 10, [&] { w.G.BetMaxClick(); });
+    w.At(t + 20, [&] { w.G.ClearBtnClick(); });
+    w.At(t + 30, [&] { w.G.NewGame1Click(); });
+    w.At(t + 40, [&] { w.G.FormMouseDown(SpotCell(70).left(), SpotCell(70).top()); });
+    w.G.StartBtnClick();
+    QVERIFY(w.Messages.empty());
+    QVERIFY(w.Notices.isEmpty());
+    QCOMPARE(w.CountSounds(seBet), 0);
+    QCOMPARE(w.FullRepaints, 0);
+    QCOMPARE(s.LastBet, 4);
+    QCOMPARE(s.Credits, 996);
+    QCOMPARE(CountPicks(s), 3);
+    QCOMPARE(int(w.FallStarts.size()), 20);
+  }
+
+  void spotClicks_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("spot");
+    QTest::newRow("far corner of spot 1") << 58 << 82 << 0;
+    QTest::newRow("gap right of spot 1") << 59 << 50 << -1;
+    QTest::newRow("gap below spot 1") << 10 << 83 << -1;
+    QTest::newRow("spot 80") << 496 << 316 << 79;
+    QTest::newRow("ball strip") << 570 << 330 << -1;
+  }
+  void spotClicks() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, spot);
+    VirtualWindow w;
+    w.G.FormMouseDown(x, y);
+    QCOMPARE(CountPicks(w.G.State), spot >= 0 ? 1 : 0);
+    if (spot >= 0) QCOMPARE(w.G.State.Spots[spot], ssPicked);
+    QCOMPARE(w.CountSounds(sePick), spot >= 0 ? 1 : 0);
+    // The counters are redrawn whether a spot was hit or not: hits, then spots.
+    QCOMPARE(w.Counters[ckHits], QStringList{"0"});
+    QCOMPARE(w.Counters[ckSpots], QStringList{spot >= 0 ? "  1" : "  0"});
+  }
+
+  void eleventhPickIsRefused() {
+    VirtualWindow w;
+    for (int i = 0; i < 10; ++i) w.G.FormMouseDown(SpotCell(i).left(), SpotCell(i).top());
+    w.G.FormMouseDown(SpotCell(40).left(), SpotCell(40).top());
+    QCOMPARE(w.Notices, QStringList{TooMany});
+    QCOMPARE(w.G.State.Spots[40], ssOpen);
+    QCOMPARE(w.CountSounds(sePick), 10);
+    QCOMPARE(w.Counters[ckSpots].last(), QStringLiteral("  10"));
+    w.G.FormMouseDown(SpotCell(3).left(), SpotCell(3).top());  // unpick one, then the other goes in
+    w.G.FormMouseDown(SpotCell(40).left(), SpotCell(40).top());
+    QCOMPARE(w.G.State.Spots[3], ssOpen);
+    QCOMPARE(w.G.State.Spots[40], ssPicked);
+  }
+
+  void firstClickAfterARoundClearsItsMarks() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    GameState& s = w.G.State;
+    PickFromDraw(s, w.Time, 2, 3);
+    s.Bet = 1;
+    w.G.StartBtnClick();
+    int red = -1;
+    for (int i = 0; i < SpotCount && red < 0; ++i)
+      if (s.Spots[i] == ssDrawn) red = i;
+    w.SpotPaints.clear();
+    w.G.FormMouseDown(SpotCell(red).left(), SpotCell(red).top());
+    QVERIFY(!w.Timer1);
+    for (SpotState spot : s.Spots) QVERIFY(spot != ssDrawn);
+    QCOMPARE(s.Spots[red], ssPicked);
+    QCOMPARE(s.Hits, 0);
+    QCOMPARE(int(w.SpotPaints.size()), 81);  // the whole board from its stored states, then the pick
+    QCOMPARE(w.Counters[ckHits].last(), QStringLiteral("0"));
+  }
+
+  void clearAll() {
+    VirtualWindow w;
+    GameState& s = w.G.State;
+    s.Spots[4] = ssPicked;
+    s.Spots[9] = ssDrawn;
+    s.Hits = 2;
+    w.SetTimer1(true);
+    w.G.ClearBtnClick();
+    QVERIFY(!w.Timer1);
+    QCOMPARE(CountPicks(s), 0);
+    QCOMPARE(s.Spots[9], ssOpen);
+    QCOMPARE(int(w.SpotPaints.size()), 2);  // only the spots that were not open
+    QCOMPARE(w.Counters[ckSpots], QStringList{"  0"});
+    QCOMPARE(w.Counters[ckHits], QStringList{"0"});
+    QVERIFY(w.Sounds.empty());
+  }
+
+  void bet1() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    GameState& s = w.G.State;
+    PickFromDraw(s, w.Time, 0, 1);
+    for (int i = 0; i < 9; ++i) w.G.Bet1Click();
+    QCOMPARE(s.Bet, 9);
+    QCOMPARE(s.Credits, 991);
+    QCOMPARE(w.Counters[ckBet].last(), QStringLiteral(" 9"));
+    QCOMPARE(w.Counters[ckCredits].last(), QStringLiteral("991  "));
+    QVERIFY(w.FallStarts.empty());
+    w.G.Bet1Click();  // the tenth credit starts the round
+    QCOMPARE(int(w.FallStarts.size()), 20);
+    QCOMPARE(s.LastBet, 10);
+    QCOMPARE(s.Credits, 990);
+    QCOMPARE(w.CountSounds(seBet), 10);
+  }
+
+  void bet1ReachingTenWithoutSpots() {
+    VirtualWindow w;
+    GameState& s = w.G.State;
+    for (int i = 0; i < 10; ++i) w.G.Bet1Click();
+    QCOMPARE(w.Notices, QStringList{NoSpot});
+    QCOMPARE(s.Bet, 10);
+    QCOMPARE(s.Credits, 990);
+    w.G.Bet1Click();
+    QCOMPARE(s.Bet, 11);
+    QCOMPARE(w.Notices.size(), 1);  // 11 does not start
+    w.G.BetMaxClick();
+    QCOMPARE(s.Bet, 11);  // nothing added, Start tried at once
+    QCOMPARE(w.Notices, (QStringList{NoSpot, NoSpot}));
+  }
+
+  void betsWithoutCredits() {
+    VirtualWindow w;
+    GameState& s = w.G.State;
+    s.Credits = 0;
+    w.G.Bet1Click();
+    QCOMPARE(w.Notices, QStringList{NoCredits});
+    QVERIFY(w.Sounds.empty());
+    QVERIFY(w.Counters.empty());
+    w.G.BetMaxClick();
+    QCOMPARE(w.Notices, (QStringList{NoCredits, NoCredits}));
+    s.Bet = 10;  // a start that was refused: Bet 1 still tries again
+    w.G.Bet1Click();
+    QCOMPARE(w.Notices, (QStringList{NoCredits, NoCredits, NoCredits, NoSpot}));
+  }
+
+  void betMaxSteps_data() {
+    QTest::addColumn<int>("credits");
+    QTest::addColumn<int>("bet");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("4 credits, no bet") << 4 << 0 << 4;
+    QTest::newRow("100 credits, bet of 3") << 100 << 3 << 7;
+  }
+  void betMaxSteps() {
+    QFETCH(int, credits);
+    QFETCH(int, bet);
+    QFETCH(int, steps);
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    GameState& s = w.G.State;
+    PickFromDraw(s, w.Time, 0, 1);
+    s.Credits = credits;
+    s.Bet = bet;
+    w.G.BetMaxClick();
+    const std::vector<std::int64_t> bets = w.SoundTimes(seBet);
+    QCOMPARE(int(bets.size()), steps);
+    for (std::size_t i = 1; i < bets.size(); ++i) QCOMPARE(bets[i] - bets[i - 1], std::int64_t{100});
+    QCOMPARE(w.FallStarts.front() - bets.back(), std::int64_t{100});
+    QCOMPARE(s.LastBet, bet + steps);
+    QCOMPARE(s.Credits, credits - steps);
+  }
+
+  void betAfterARoundClearsItsMarks() {
+    VirtualWindow w;
+    w.Time = NoBonusTime();
+    GameState& s = w.G.State;
+    PickFromDraw(s, w.Time, 3, 1);
+    s.Bet = 1;
+    w.G.StartBtnClick();
+    w.Counters.clear();
+    w.G.Bet1Click();
+    QVERIFY(!w.Timer1);
+    for (SpotState spot : s.Spots) QVERIFY(spot != ssDrawn);
+    QCOMPARE(s.Hits, 0);
+    QCOMPARE(w.Counters[ckWinnings], QStringList{"0"});
+    QCOMPARE(w.Counters[ckHits], QStringList{"0"});
+    QCOMPARE(w.Counters[ckSpots], QStringList{"  4"});
+    QCOMPARE(s.Bet, 1);
+  }
+
+  void newGame() {
+    VirtualWindow w;
+    GameState& s = w.G.State;
+    w.G.BorrowCredits(1000);
+    for (int i = 0; i < 3; ++i) w.G.Bet1Click();
+    s.Spots[7] = ssPicked;
+    s.Spots[8] = ssDrawn;
+    w.SetTimer1(true);
+    w.G.NewGame1Click();
+    QCOMPARE(s.Credits, 1000);
+    QCOMPARE(s.Borrowed, 1000);
+    QCOMPARE(s.Bet, 3);  // the placed bet stays placed
+    QCOMPARE(CountPicks(s), 0);
+    QCOMPARE(s.Spots[8], ssOpen);
+    QVERIFY(!w.Timer1);
+    QCOMPARE(w.FullRepaints, 1);
+  }
+
+  void borrowing() {
+    VirtualWindow w;
+    w.G.BorrowCredits(100);
+    QCOMPARE(w.G.State.Credits, 1100);
+    QCOMPARE(w.G.State.Borrowed, 1100);
+    QCOMPARE(w.Counters[ckCredits], QStringList{"1100    "});
+    w.G.State.Credits = 2147483000;
+    w.G.BorrowCredits(1000);  // stops at the 32-bit limit instead of wrapping
+    QCOMPARE(w.G.State.Credits, 2147483647);
+  }
+
+  void winningsReport_data() {
+    QTest::addColumn<int>("credits");
+    QTest::addColumn<int>("borrowed");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("net 0") << 1000 << 1000 << "You have won 0 credits.";
+    QTest::newRow("net 1") << 1001 << 1000 << "You have won 1 credit.";
+    QTest::newRow("net -1") << 999 << 1000 << "You have lost 1 credit.";
+    QTest::newRow("net 2") << 1002 << 1000 << "You have won 2 credits.";
+    QTest::newRow("net -360") << 640 << 1000 << "You have lost 360 credits.";
+  }
+  void winningsReport() {
+    QFETCH(int, credits);
+    QFETCH(int, borrowed);
+    QFETCH(QString, first);
+    VirtualWindow w;
+    w.G.State.Credits = credits;
+    w.G.State.Borrowed = borrowed;
+    QCOMPARE(w.G.WinningsReport(), first + QStringLiteral("\r\n\r\nCredits: %1    Borrowed: %2\r\n\r\n"
+                                                          "Note:  Starting credits are considered borrowed.")
+                                               .arg(credits)
+                                               .arg(borrowed));
+  }
+
+  void soundSwitchSilencesEveryEffect() {
+    VirtualWindow w;
+    w.Time = BonusTime;
+    GameState& s = w.G.State;
+    s.SoundOn = false;
+    PickFromDraw(s, w.Time, 3, 0);
+    w.G.FormMouseDown(SpotCell(70).left(), SpotCell(70).top());
+    w.G.BetMaxClick();
+    QVERIFY(s.LastBet == 10 && s.Credits > 990);  // a round with a win was played
+    QVERIFY(w.Sounds.empty());
+  }
 };
 
 QTEST_APPLESS_MAIN(TestRound)
