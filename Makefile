@@ -1,11 +1,13 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_ARGS ?= --output-on-failure -j$(JOBS)
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz dist clean
+.PHONY: all deps build build-asan build-fuzz run test test-plain test-asan test-fuzz bench fuzz dist clean
 
 all: build
 
@@ -20,10 +22,15 @@ build-asan: deps
 	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTALVIX_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+# The fuzz targets need clang; only the readers of outside input are built there.
+build-fuzz: deps
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIX_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
 run: build
 	$(BUILD)/bin/talvix
 
-test: test-plain test-asan
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD) $(CTEST_ARGS)
@@ -31,9 +38,15 @@ test-plain: build
 test-asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) $(CTEST_ARGS)
 
+test-fuzz: build-fuzz
+	ctest --test-dir $(FUZZ_BUILD) $(CTEST_ARGS)
+
+fuzz: build-fuzz
+	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j$(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) dist
