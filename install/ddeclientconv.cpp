@@ -1,0 +1,18 @@
+#include "ddeclientconv.h"
+
+void DdeClientConv::OpenAtLoad() {
+  if (!Link || !Link->Open()) Named = false;
+}
+
+void DdeClientConv::OpenLink() {
+  if (Named && Link && !Link->IsOpen()) Link->Open();
+}
+
+bool DdeClientConv::ExecuteMacro(const QString& command) {
+  if (!Named || !Link || !Link->IsOpen()) return false;
+  return Link->Execute(command);
+}
+
+void DdeClientConv::CloseLink() {
+  if (Link && Link->IsOpen()) Link->Close();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Listing a diskette and putting one file into place. The DOS attribute byte is carried here by the
+// permission bits: read-only means no write bit; hidden files (a leading "."), folders, links and other
+// files that are not regular are never listed.
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <sys/types.h>
+
+// An error that ends an installation run; the standard error report shows Message.
+struct InstallError {
+  QString Message;
+};
+
+struct SourceEntry {
+  QString Name;      // bare file name as the folder holds it
+  mode_t Attributes;  // permission bits (07777 masked to 0777)
+};
+
+// The regular, non-hidden files of `sourceDir`, sorted by name so every run sees the same order.
+QList<SourceEntry> ListSourceFiles(const QString& sourceDir);
+
+// The file system's message for errno, in the words the installer has always used where one exists.
+QString SystemErrorText(int errnum);
+
+// Reads the permission bits of `path` (without following a link) and sets them to `attributes` when they
+// differ. Throws InstallError when the file cannot be read or changed.
+void RestoreAttributes(const QString& path, mode_t attributes);
+
+// Copies `sourcePath` to `destPath`, expanding it when compressed: the data goes to a new temporary file
+// in the destination folder, which is renamed over `destPath` only after a complete copy, so a failure
+// never leaves a partly written or truncated file and an older file stays as it was. An existing
+// destination without write permission bits is refused with "File access denied" for every user, root
+// included. `copied` runs after the data is complete and before the file is closed and renamed. The
+// copy gets `attributes` limited by the process's umask. Throws InstallError.
+void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t attributes,
+                   const std::function<void()>& copied);

@@ -1,0 +1,31 @@
+#pragma once
+// The Program Manager link carried out on the freedesktop.org desktop menu of the user: a group becomes a
+// menu folder (a .directory file and a merged .menu file), an item a .desktop entry in that folder.
+// Folders: $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config), read at Open.
+
+#include "programmanagerlink.h"
+#include "progmancommands.h"
+
+#include <QString>
+
+class FreedesktopLink final : public ProgramManagerLink {
+ public:
+  bool Open() override;
+  bool Execute(const QString& command) override;
+  void Close() override;
+  bool IsOpen() const override { return Opened; }
+
+  // After Open: where the link writes.
+  const QString& DataHome() const { return DataDir; }
+  const QString& ConfigHome() const { return ConfigDir; }
+
+ private:
+  bool CreateGroup(const QStringList& args);
+  bool AddItem(const QStringList& args);
+  bool WriteMenu() const;
+
+  bool Opened = false;
+  QString DataDir, ConfigDir;
+  QString GroupName;  // the name as sent; empty until a group is created
+  QString GroupId;    // its file-name form, with the link's prefix
+};

@@ -1,0 +1,126 @@
+#include "installconfig.h"
+
+InstallConfigRecord InstallConfig;
+
+namespace {
+
+QStringList EmptyList() {
+  QStringList l;
+  for (int i = 0; i < MaxListEntries; ++i) l.append(QString());
+  return l;
+}
+
+// Stores split entries into a fixed list of MaxListEntries texts, each cut to MaxListText characters.
+void StoreTexts(const QStringList& entries, QStringList& target) {
+  target = EmptyList();
+  for (int i = 0; i < entries.size() && i < MaxListEntries; ++i) target[i] = entries[i].left(MaxListText);
+}
+
+// A key, "=" and its value are limited to 255 characters together. Only texts are cut: a value that names
+// a folder, a file or a command line is kept whole, since a cut path names another file.
+QString CutText(const QString& key, const QString& value) { return value.left(255 - int(key.size()) - 1); }
+
+}  // namespace
+
+InstallConfigRecord::InstallConfigRecord()
+    : ExeNames(EmptyList()), ExeTitles(EmptyList()), IconNames(EmptyList()), IconNumbers(EmptyList()),
+      WinExeNames(EmptyList()), WinExeTitles(EmptyList()) {}
+
+int SplitBarList(const QString& value, BarListKind kind, QStringList& entries) {
+  entries.clear();
+  if (!value.contains(QLatin1Char('|'))) {
+    entries.append(value);
+    switch (kind) {
+      case BarListKind::ExeName: return 1;
+      case BarListKind::Counted:
+        if (value.isEmpty()) {
+          entries.clear();
+          return 0;
+        }
+        return 1;
+      case BarListKind::Uncounted: return 0;
+    }
+  }
+  int count = 0;
+  QString rest = value;
+  while (!rest.isEmpty()) {
+    const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+    if (bar >= 0) {
+      entries.append(rest.left(bar));
+      rest = rest.mid(bar + 1);
+    } else {
+      entries.append(rest);
+      rest.clear();
+    }
+    ++count;
+    if (count == MaxListEntries) break;
+  }
+  return kind == BarListKind::Uncounted ? 0 : count;
+}
+
+QString LookupValue(const QList<QPair<QString, QString>>& section, const QString& name) {
+  for (const auto& [key, value] : section)
+    if (!value.isEmpty() && key.compare(name, Qt::CaseInsensitive) == 0) return value;
+  return QString();
+}
+
+InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section, InstallConfigRecord& config) {
+  InstallSection out;
+  auto value = [&](const char* key) { return LookupValue(section, QLatin1String(key)); };
+  out.InstallTitle = CutText(QStringLiteral("InstallTitle"), value("InstallTitle"));
+  out.Dir = value("Dir");
+  out.GroupTitle = CutText(QStringLiteral("GroupTitle"), value("GroupTitle"));
+  config.GroupFile = value("GroupFile");
+
+  QStringList entries;
+  config.ExeCount = SplitBarList(value("ExeName"), BarListKind::ExeName, entries);
+  StoreTexts(entries, config.ExeNames);
+  SplitBarList(CutText(QStringLiteral("Exetitle"), value("Exetitle")), BarListKind::Uncounted, entries);
+  StoreTexts(entries, config.ExeTitles);
+  SplitBarList(value("IconName"), BarListKind::Uncounted, entries);
+  StoreTexts(entries, config.IconNames);
+  SplitBarList(CutText(QStringLiteral("IconNumber"), value("IconNumber")), BarListKind::Uncounted, entries);
+  StoreTexts(entries, config.IconNumbers);
+  config.WinExeCount = SplitBarList(value("WinExeName"), BarListKind::Counted, entries);
+  StoreTexts(entries, config.WinExeNames);
+  config.WinExeTitles = InstallConfigRecord().WinExeTitles;
+  if (config.WinExeCount > 0) {
+    SplitBarList(CutText(QStringLiteral("WinExetitle"), value("WinExetitle")), BarListKind::Uncounted, entries);
+    StoreTexts(entries, config.WinExeTitles);
+  }
+
+  // Only a to z become capitals, as the diskettes' file system spells names.
+  auto upperAscii = [](QString s) {
+    for (QChar& c : s)
+      if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+  };
+  config.WinDirFiles.clear();
+  config.SysDirFiles.clear();
+  SplitBarList(upperAscii(value("PutInWinDir")), BarListKind::Counted, entries);
+  config.WinDirFiles.append(entries);
+  SplitBarList(upperAscii(value("PutInSysDir")), BarListKind::Counted, entries);
+  config.SysDirFiles.append(entries);
+
+  config.FloppyCount = 1;
+  const QString floppies = value("NumberOfFloppys");
+  if (!floppies.isEmpty()) {
+    const QString text = floppies.left(3);
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok)
+      out.ConversionError = QStringLiteral("'%1' is not a valid integer value").arg(text);
+    else if (n < 0)
+      out.ConversionError = QStringLiteral("Range check error");
+    else
+      config.FloppyCount = static_cast<std::uint16_t>(n);
+  }
+  return out;
+}
+
+QString ExpandHome(const QString& dir, const QString& home) {
+  if (home.isEmpty()) return dir;
+  if (dir == QLatin1String("~")) return home;
+  if (dir.startsWith(QLatin1String("~/"))) return home + dir.mid(1);
+  return dir;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The installer's configuration: what INSTALL.INI and the system say, filled once at start-up and only
+// read afterwards.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+inline constexpr int MaxListEntries = 10;
+inline constexpr int MaxListText = 40;
+
+struct InstallConfigRecord {
+  QString SourceDir;  // ends with "/"; never cut
+  QString WinDir;     // no trailing "/"
+  QString SysDir;     // no trailing "/"
+  QString GroupFile;
+  // The numbered lists always hold MaxListEntries texts of at most MaxListText characters; entry i of
+  // the documentation is index i - 1.
+  QStringList ExeNames, ExeTitles, IconNames, IconNumbers;
+  int ExeCount = 1;  // 1 to 10
+  QStringList WinExeNames, WinExeTitles;
+  int WinExeCount = 0;  // 0 to 10
+  QStringList WinDirFiles, SysDirFiles;  // upper-cased, entries kept whole
+  std::uint16_t FloppyCount = 1;
+
+  InstallConfigRecord();
+};
+
+// The one process-wide record; TForm1::FormCreate fills it.
+extern InstallConfigRecord InstallConfig;
+
+// What the section Install gives beyond the record: the texts of the window and a conversion error.
+struct InstallSection {
+  QString InstallTitle;
+  QString Dir;
+  QString GroupTitle;
+  QString ConversionError;  // empty, or the message the standard error report shows
+};
+
+enum class BarListKind {
+  ExeName,    // count 1 even when empty
+  Counted,    // WinExeName, PutInWinDir, PutInSysDir: an empty value gives count 0
+  Uncounted,  // Exetitle, IconName, IconNumber, WinExetitle: no count is made
+};
+
+// Splits a "|"-separated value into at most MaxListEntries entries. Returns the count (0 for
+// Uncounted). `entries` receives the entries in order; nothing is cut here.
+int SplitBarList(const QString& value, BarListKind kind, QStringList& entries);
+
+// Case-insensitive lookup in the name=value list of a section; the first match wins, absent is empty.
+QString LookupValue(const QList<QPair<QString, QString>>& section, const QString& name);
+
+// Fills the list and count fields of `config` (not the three folders) from the section's pairs, exactly
+// as start-up does, and returns the window texts. Pairs with empty values are ignored.
+InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section, InstallConfigRecord& config);
+
+// Turns a leading "~/" (or a lone "~") into the home folder, so a static INSTALL.INI can propose a folder
+// below the user's home. Any other text is returned as it stands.
+QString ExpandHome(const QString& dir, const QString& home);

@@ -1,1 +1,0 @@
-// The installer: configuration and window, file copying, the Program Manager link.

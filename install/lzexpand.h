@@ -1,0 +1,31 @@
+#pragma once
+// The LZ expansion library's two contracts carried out with libmspack's SZDD decompressor: the name a file
+// had before compression, and a copy that expands compressed files and passes every other file through.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct SzddInfo {
+  bool Compressed = false;  // a regular SZDD file (mode 'A'); other look-alikes count as plain files
+  char MissingChar = 0;     // the stored last letter of the name, 0 when none
+  std::int64_t Length = 0;  // bytes before compression
+};
+
+// Reads the header of `path` without following a link. nullopt when the file cannot be opened or read.
+std::optional<SzddInfo> ReadSzddInfo(const QString& path);
+
+// The name under which `foundName` (a bare name, as listed) is stored: only a compressed file whose
+// extension ends in "_" changes, its "_" replaced by the stored letter (in the case of the letter before
+// it) or dropped when none is stored. Returns nullopt when the result would not be a plain file name
+// ("/", "\", ".", "..", control characters): a header can claim any letter.
+std::optional<QString> ExpandedName(const QString& foundName, const SzddInfo& info);
+
+struct CopyResult {
+  enum Kind { Ok, Damaged, SourceError, WriteError } Status = Ok;
+  int Errno = 0;
+};
+// Writes the contents of `sourcePath` to `out` (an open descriptor), expanded when compressed. Damaged
+// means compressed data that does not expand to exactly the header's length; the other failures carry the
+// system's errno. Follows no link and opens nothing but regular files.
+CopyResult CopyExpanding(const QString& sourcePath, int out);

@@ -1,0 +1,18 @@
+#pragma once
+// Reading a Program Manager request: one or more bracketed commands such as
+// [CreateGroup(name,file)][AddItem("a, b",title)]. Names match without regard to case; parentheses are
+// optional for a command without arguments; an argument in double quotes may hold commas, brackets and
+// parentheses; blanks around an unquoted argument are dropped; backslashes are literal.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct ProgmanCommand {
+  QString Name;
+  QStringList Arguments;
+};
+
+// nullopt when the request is not well formed; then no command of it may run.
+std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request);

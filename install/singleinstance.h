@@ -1,0 +1,13 @@
+#pragma once
+// The rule that only one installer runs at a time for a user: a lock file in the user's runtime folder.
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+// The lock of `lockPath`, held while the returned object lives; null when another running process holds
+// it. A lock left behind by a process that has ended is taken over.
+std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& lockPath);
+
+// The lock file's place: the runtime folder, else the temporary folder.
+QString InstanceLockPath();

@@ -1,0 +1,305 @@
+#include "tform1.h"
+
+#include "filecopy.h"
+#include "installconfig.h"
+#include "installdialogs.h"
+#include "lzexpand.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyle>
+#include <inifile.h>
+
+namespace {
+
+QFont SansSerif(int pixels, bool bold) {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+QString WithoutTrailingSlash(QString path) {
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
+}
+
+QString EnvPath(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+}  // namespace
+
+TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, ProgramManagerLink* link, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+      DDEClient(link),
+      ApplicationFilePath(applicationFilePath),
+      ProgramFileName(QFileInfo(applicationFilePath).fileName()),
+      Dialogs(dialogs) {
+  setObjectName(QStringLiteral("Form1"));
+  setFixedSize(378, 262);
+  setFont(SansSerif(11, true));
+
+  auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(left, top, width, height);
+  };
+  Label2 = new QLabel(QStringLiteral("To Install..."), this);
+  place(Label2, "Label2", 9, 8, 360, 38);
+  Label2->setWordWrap(true);
+  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label2->setFont(SansSerif(11, false));
+
+  Label1 = new QLabel(QStringLiteral("Directory:"), this);
+  place(Label1, "Label1", 54, 79, 57, 16);
+  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label1->setFont(SansSerif(13, false));
+
+  DirName = new QLineEdit(this);
+  place(DirName, "DirName", 120, 80, 249, 24);
+  // A folder name holds no control characters.
+  DirName->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), DirName));
+
+  Label3 = new QLabel(QStringLiteral(" Windows Group:"), this);
+  place(Label3, "Label3", 8, 116, 101, 16);
+  Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label3->setFont(SansSerif(13, false));
+
+  GroupTitle = new QLineEdit(this);
+  place(GroupTitle, "GroupTitle", 120, 112, 249, 24);
+
+  Panel1 = new QLabel(this);
+  place(Panel1, "Panel1", 8, 152, 361, 29);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setAlignment(Qt::AlignCenter);
+  Panel1->setFont(SansSerif(13, false));
+  Panel1->setStyleSheet(QStringLiteral("color: red;"));
+
+  Gauge1 = new QProgressBar(this);
+  place(Gauge1, "Gauge1", 8, 182, 361, 21);
+  Gauge1->setRange(0, 100);
+  Gauge1->setValue(0);
+  Gauge1->setAlignment(Qt::AlignCenter);
+  Gauge1->setStyleSheet(QStringLiteral(
+      "QProgressBar { border: 1px solid black; background: white; color: black; }"
+      " QProgressBar::chunk { background: aqua; }"));
+
+  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Quit"), this);
+  place(BitBtn1, "BitBtn1", 16, 224, 105, 33);
+  BitBtn1->setAutoDefault(false);
+  Createbutton = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), QStringLiteral("&Install"), this);
+  place(Createbutton, "Createbutton", 256, 224, 105, 33);
+  Createbutton->setDefault(true);
+
+  setTabOrder(DirName, GroupTitle);
+  setTabOrder(GroupTitle, BitBtn1);
+  setTabOrder(BitBtn1, Createbutton);
+  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
+
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+  DDEClient.OpenAtLoad();
+  FormCreate();
+  DirName->setFocus();
+}
+
+void TForm1::FormCreate() {
+  InstallConfig = InstallConfigRecord();
+  const QString home = EnvPath("HOME");
+  const QString configHome = EnvPath("XDG_CONFIG_HOME");
+  InstallConfig.WinDir = WithoutTrailingSlash(configHome.startsWith(QLatin1Char('/')) ? configHome
+                                                                                      : home + QStringLiteral("/.config"));
+  InstallConfig.SysDir = WithoutTrailingSlash(home + QStringLiteral("/.local/lib"));
+  InstallConfig.SourceDir = QFileInfo(ApplicationFilePath).absolutePath();
+  if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
+
+  const QString iniPath = InstallConfig.SourceDir + QStringLiteral("INSTALL.INI");
+  if (!QFileInfo(iniPath).isFile()) {
+    Dialogs->ShowPlain(nullptr, ProgramFileName, QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+    IsLoaded = false;
+    return;
+  }
+  const IniFile ini(iniPath);
+  QList<QPair<QString, QString>> section;
+  for (const auto& pair : ini.ReadSection(QStringLiteral("Install")))
+    if (!pair.second.isEmpty()) section.append(pair);
+  const InstallSection texts = ReadInstallSection(section, InstallConfig);
+
+  setWindowTitle(texts.InstallTitle + QStringLiteral(" Setup"));
+  Label2->setText(QStringLiteral("To install ") + texts.InstallTitle +
+                  QStringLiteral(" to your hard drive, click the INSTALL button below."));
+  DirName->setText(ExpandHome(texts.Dir, home));
+  GroupTitle->setText(texts.GroupTitle);
+  if (!texts.ConversionError.isEmpty()) Dialogs->ShowError(this, texts.ConversionError);
+
+  Gauge1->hide();
+  Canceled = false;
+}
+
+void TForm1::BitBtn1Click() { done(QDialog::Rejected); }
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    BitBtn1->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TForm1::SetBusy(bool busy) {
+  if (busy == Busy) return;
+  Busy = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm1::SetOnTop(bool onTop) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (visible) show();
+}
+
+std::optional<QString> TForm1::LookupExpandedName(const QString& foundName) const {
+  const std::optional<SzddInfo> info = ReadSzddInfo(InstallConfig.SourceDir + foundName);
+  if (!info) return foundName;
+  return ExpandedName(foundName, *info);
+}
+
+void TForm1::CopyOneFile(const QString& foundName, const QString& sourcePath, const QString& destPath,
+                         mode_t attributes) {
+  CopyIntoPlace(sourcePath, destPath, attributes, [&] {
+    Panel1->setText(foundName + QStringLiteral(" copied to Hard Drive"));
+    repaint();
+  });
+}
+
+bool TForm1::CopyDiskette() {
+  const QString ownName = ProgramFileName;
+  try {
+    for (const SourceEntry& entry : ListSourceFiles(InstallConfig.SourceDir)) {
+      if (entry.Name.compare(QLatin1String("INSTALL.EXE"), Qt::CaseInsensitive) == 0 ||
+          entry.Name.compare(QLatin1String("INSTALL.INI"), Qt::CaseInsensitive) == 0 || entry.Name == ownName)
+        continue;
+      const std::optional<QString> expanded = LookupExpandedName(entry.Name);
+      if (!expanded) throw InstallError{QStringLiteral("Error while copying files !!")};
+      QString destDir;
+      if (InstallConfig.WinDirFiles.contains(entry.Name, Qt::CaseInsensitive))
+        destDir = InstallConfig.WinDir;
+      else if (InstallConfig.SysDirFiles.contains(entry.Name, Qt::CaseInsensitive))
+        destDir = InstallConfig.SysDir;
+      else
+        destDir = DirName->text();
+      // The Windows and system folders always existed; their counterparts here may not yet.
+      if (destDir != DirName->text() && !QFileInfo(destDir).isDir() && !QDir().mkpath(destDir))
+        throw InstallError{SystemErrorText(EACCES)};
+      const QString separator = destDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+      CopyOneFile(entry.Name, InstallConfig.SourceDir + entry.Name, destDir + separator + *expanded, entry.Attributes);
+    }
+  } catch (const InstallError& e) {
+    SetOnTop(true);
+    SetBusy(false);
+    Dialogs->ShowError(this, e.Message);
+    return false;
+  }
+  return true;
+}
+
+void TForm1::CreateButtonClick() {
+  SetBusy(true);
+  const QString dir = DirName->text();
+  if (!QFileInfo(dir).isDir() && (dir.isEmpty() || !QDir().mkpath(dir))) {
+    SetBusy(false);
+    Dialogs->ShowPlain(this, ProgramFileName, QStringLiteral("Create Directory has failed !!"));
+    return;
+  }
+  SetOnTop(false);
+  CurrentFloppy = 1;
+  do {
+    Gauge1->show();
+    Gauge1->setValue(0);
+    SetBusy(true);
+    if (!CopyDiskette()) return;
+    if (CurrentFloppy != InstallConfig.FloppyCount) {
+      SetBusy(false);
+      Gauge1->setValue(100);
+      const QString prompt = QStringLiteral("Insert floppy %1 into drive please...").arg(CurrentFloppy + 1);
+      if (!Dialogs->AskYesNo(this, prompt)) {
+        CurrentFloppy = InstallConfig.FloppyCount;
+        Canceled = true;
+      }
+    }
+    ++CurrentFloppy;
+  } while (!(CurrentFloppy > InstallConfig.FloppyCount) && CurrentFloppy != 0);
+  SetOnTop(true);
+
+  if (Canceled) {
+    SetBusy(false);
+    Gauge1->hide();
+    Panel1->setText(QStringLiteral("Installation canceled !!"));
+    Createbutton->hide();
+    BitBtn1->setFocus();
+    return;
+  }
+  CreateGroupAndItems();
+}
+
+void TForm1::CreateGroupAndItems() {
+  const QString information = QStringLiteral("Information");
+  DDEClient.OpenLink();
+  QString group = QStringLiteral("[CreateGroup(") + GroupTitle->text();
+  if (!InstallConfig.GroupFile.isEmpty()) group += QLatin1Char(',') + InstallConfig.GroupFile;
+  group += QStringLiteral(")]");
+  if (!DDEClient.ExecuteMacro(group)) {
+    SetBusy(false);
+    Dialogs->ShowInformation(this, information, QStringLiteral("Group create has failed !!"));
+    return;
+  }
+  if (!DirName->text().endsWith(QLatin1Char('/'))) DirName->setText(DirName->text() + QLatin1Char('/'));
+
+  bool allAccepted = true;
+  for (int i = 0; i < InstallConfig.ExeCount; ++i) {
+    QString item = QStringLiteral("[AddItem(") + DirName->text() + InstallConfig.ExeNames[i] + QLatin1Char(',') +
+                   InstallConfig.ExeTitles[i];
+    if (!InstallConfig.IconNames[i].isEmpty()) item += QLatin1Char(',') + InstallConfig.IconNames[i];
+    if (!InstallConfig.IconNumbers[i].isEmpty()) item += QLatin1Char(',') + InstallConfig.IconNumbers[i];
+    item += QStringLiteral(")]");
+    if (!DDEClient.ExecuteMacro(item)) {
+      SetBusy(false);
+      Dialogs->ShowInformation(this, information, QStringLiteral("Icon create has failed !!"));
+      allAccepted = false;
+      break;
+    }
+  }
+  for (int i = 0; i < InstallConfig.WinExeCount; ++i) {
+    const QString item = QStringLiteral("[AddItem(") + InstallConfig.WinExeNames[i] + QLatin1Char(',') +
+                         InstallConfig.WinExeTitles[i] + QStringLiteral(")]");
+    if (!DDEClient.ExecuteMacro(item)) {
+      SetBusy(false);
+      Dialogs->ShowInformation(this, information, QStringLiteral("Icon create has failde !!"));
+      allAccepted = false;
+      break;
+    }
+  }
+  ItemsCreated = allAccepted;
+  if (!ItemsCreated) {
+    SetBusy(false);
+    return;
+  }
+  SetBusy(false);
+  Gauge1->setValue(100);
+  Panel1->setText(QStringLiteral("Installation successful !!"));
+  DDEClient.CloseLink();
+  Createbutton->hide();
+  BitBtn1->setFocus();
+}

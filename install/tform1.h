@@ -1,0 +1,69 @@
+#pragma once
+// The installer's window: it proposes the target folder and group from INSTALL.INI, copies every
+// diskette's files into place on Install, and then creates the Program Manager group and its items.
+
+#include "ddeclientconv.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <sys/types.h>
+
+class InstallDialogs;
+class ProgramManagerLink;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class TForm1 : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `applicationFilePath` is the installer's own program file; INSTALL.INI and the diskette's files are
+  // looked for beside it. `dialogs` and `link` must outlive the window.
+  TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, ProgramManagerLink* link,
+         QWidget* parent = nullptr);
+
+  // False when start-up ended the program (INSTALL.INI missing): the window must not be shown.
+  bool Loaded() const { return IsLoaded; }
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLineEdit* DirName;
+  QLineEdit* GroupTitle;
+  QLabel* Panel1;
+  QProgressBar* Gauge1;
+  QPushButton* BitBtn1;
+  QPushButton* Createbutton;
+  DdeClientConv DDEClient;
+
+  bool Canceled = false;
+  bool ItemsCreated = false;
+  std::uint16_t CurrentFloppy = 1;
+
+ public slots:
+  void BitBtn1Click();
+  void CreateButtonClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FormCreate();
+  // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
+  std::optional<QString> LookupExpandedName(const QString& foundName) const;
+  void CopyOneFile(const QString& foundName, const QString& sourcePath, const QString& destPath, mode_t attributes);
+  bool CopyDiskette();
+  void CreateGroupAndItems();
+  void SetBusy(bool busy);
+  void SetOnTop(bool onTop);
+
+  QString ApplicationFilePath;
+  QString ProgramFileName;
+  InstallDialogs* Dialogs;
+  bool IsLoaded = true;
+  bool Busy = false;
+};
