@@ -45,4 +45,7 @@ class IniFile {
   QString Path;
   bool Exists = false;
   QStringList Lines;  // the file's lines, without line ends
+  bool Crlf = false;         // the file ends its lines with CR LF; a new file uses LF
+  bool Bom = false;          // the file starts with a UTF-8 byte order mark, written back on save
+  bool FinalNewline = true;  // the last line has a line end
 };

@@ -1,0 +1,317 @@
+// The INI reader and writer: what is read from a text, what a write leaves of it, and saving to disk.
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "inifile.h"
+
+namespace {
+const QString Missing = QStringLiteral("<default>");
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A section as "key=value|key=value".
+QString Listing(const QList<QPair<QString, QString>>& keys) {
+  QStringList out;
+  for (const auto& [key, value] : keys) out << key + u'=' + value;
+  return out.join(u'|');
+}
+
+enum class Failure { FolderIsFile, ReadOnlyFolder, FileSizeLimit };
+}  // namespace
+Q_DECLARE_METATYPE(Failure)
+
+class TestIni : public QObject {
+  Q_OBJECT
+ private slots:
+  void readString_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    const QByteArray basic = "[Settings]\nSound=1\n";
+    QTest::newRow("exact names") << basic << "Settings" << "Sound" << "1";
+    QTest::newRow("names in other case") << basic << "SETTINGS" << "sOUND" << "1";
+    QTest::newRow("names with blanks around") << basic << " Settings " << " Sound " << "1";
+    QTest::newRow("missing key") << basic << "Settings" << "Left" << Missing;
+    QTest::newRow("missing section") << basic << "Other" << "Sound" << Missing;
+    QTest::newRow("empty file") << QByteArray() << "Settings" << "Sound" << Missing;
+    QTest::newRow("first key wins") << QByteArray("[S]\nk=1\nK=2\n") << "S" << "k" << "1";
+    QTest::newRow("first section wins") << QByteArray("[S]\na=1\n[T]\nk=3\n[s]\nk=2\n") << "S" << "k" << Missing;
+    QTest::newRow("key of the next section") << QByteArray("[S]\n[T]\nk=1\n") << "S" << "k" << Missing;
+    QTest::newRow("value trimmed, inner blanks kept")
+        << QByteArray("[S]\nk = \t two  words \t\n") << "S" << "k" << "two  words";
+    QTest::newRow("indented lines") << QByteArray("  [S]  \n\t k=1\n") << "S" << "k" << "1";
+    QTest::newRow("blanks inside the brackets") << QByteArray("[ S ]\nk=1\n") << "S" << "k" << "1";
+    QTest::newRow("empty value is not missing") << QByteArray("[S]\nk=\n") << "S" << "k" << "";
+    QTest::newRow("value with equals signs") << QByteArray("[S]\nk=a=b\n") << "S" << "k" << "a=b";
+    QTest::newRow("quotes are part of the value") << QByteArray("[S]\nk=\" x \"\n") << "S" << "k" << "\" x \"";
+    QTest::newRow("comment is no key") << QByteArray("[S]\n;k=1\n  ; k=2\n") << "S" << "k" << Missing;
+    QTest::newRow("comment before the key") << QByteArray("[S]\n; k=2\nk=1\n") << "S" << "k" << "1";
+    QTest::newRow("key before any section") << QByteArray("k=1\n[S]\n") << "S" << "k" << Missing;
+    QTest::newRow("key before any section, empty name") << QByteArray("k=1\n") << "" << "k" << Missing;
+    QTest::newRow("line without equals") << QByteArray("[S]\nk\nk=1\n") << "S" << "k" << "1";
+    QTest::newRow("CRLF lines") << QByteArray("[S]\r\nk=1\r\n") << "S" << "k" << "1";
+    QTest::newRow("last line without line end") << QByteArray("[S]\nk=1") << "S" << "k" << "1";
+  }
+  void readString() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QCOMPARE(IniFile::FromText(text).ReadString(section, key, Missing), expected);
+  }
+
+  void readInteger_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+    constexpr int def = -77;
+    QTest::newRow("decimal") << QByteArray("957") << 957;
+    QTest::newRow("blanks around") << QByteArray("  42 \t") << 42;
+    QTest::newRow("negative") << QByteArray("-5") << -5;
+    QTest::newRow("plus sign") << QByteArray("+5") << 5;
+    QTest::newRow("leading zeros are decimal") << QByteArray("0012") << 12;
+    QTest::newRow("hex 0x") << QByteArray("0x10") << 16;
+    QTest::newRow("hex 0X, both letter cases") << QByteArray("0XaF") << 175;
+    QTest::newRow("negative hex") << QByteArray("-0x10") << -16;
+    QTest::newRow("0x without digits is the 0 before it") << QByteArray("0x") << 0;
+    QTest::newRow("0x then no hex digit") << QByteArray("0xg1") << 0;
+    QTest::newRow("leading digits of 12abc") << QByteArray("12abc") << 12;
+    QTest::newRow("leading digits of 1.5") << QByteArray("1.5") << 1;
+    QTest::newRow("leading hex digits") << QByteArray("0x1fz") << 31;
+    QTest::newRow("not a number") << QByteArray("yes") << def;
+    QTest::newRow("empty") << QByteArray("") << def;
+    QTest::newRow("sign alone") << QByteArray("-") << def;
+    QTest::newRow("blank after sign") << QByteArray("- 5") << def;
+    QTest::newRow("non-ASCII digits") << QByteArray("\xD9\xA3") << def;  // ARABIC-INDIC DIGIT THREE
+    QTest::newRow("largest") << QByteArray("2147483647") << std::numeric_limits<int>::max();
+    QTest::newRow("smallest") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
+    QTest::newRow("one above clamps") << QByteArray("2147483648") << std::numeric_limits<int>::max();
+    QTest::newRow("one below clamps") << QByteArray("-2147483649") << std::numeric_limits<int>::min();
+    QTest::newRow("far beyond 64 bits clamps") << QByteArray("99999999999999999999999999") << std::numeric_limits<int>::max();
+    QTest::newRow("largest hex") << QByteArray("0x7FFFFFFF") << std::numeric_limits<int>::max();
+    QTest::newRow("hex beyond 31 bits clamps") << QByteArray("0xFFFFFFFF") << std::numeric_limits<int>::max();
+    QTest::newRow("negative hex beyond clamps") << QByteArray("-0xFFFFFFFFFFFFFFFFFF") << std::numeric_limits<int>::min();
+  }
+  void readInteger() {
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    const IniFile ini = IniFile::FromText("[S]\nk=" + value + "\n");
+    QCOMPARE(ini.ReadInteger("S", "k", -77), expected);
+    QCOMPARE(ini.ReadInteger("S", "missing", -77), -77);
+  }
+
+  void readSection_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file order, first occurrence, empty values")
+        << QByteArray("[Install]\nDir=C:\\X\nExeName=\n; note\nstray\ndir=D:\\Y\nGroupTitle = Orvanta \n")
+        << "Dir=C:\\X|ExeName=|GroupTitle=Orvanta";
+    QTest::newRow("stops at the next section") << QByteArray("[install]\na=1\n[Other]\nb=2\n") << "a=1";
+    QTest::newRow("a later section of the same name is not read")
+        << QByteArray("[Install]\na=1\n[Other]\n[INSTALL]\nb=2\n") << "a=1";
+    QTest::newRow("missing section") << QByteArray("a=1\n[Other]\nb=2\n") << "";
+  }
+  void readSection() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    QCOMPARE(Listing(IniFile::FromText(text).ReadSection("Install")), expected);
+  }
+
+  void write_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray keep = "; top\n[A]\n  x = 1 ;odd\nK=old\n\n[B]\nk=b\n";
+    QTest::newRow("first key changed, written as given, all else kept")
+        << QByteArray("; top\n[A]\n  x = 1 ;odd\nK=old\nk=second\n\n[B]\nk=b\n") << "a" << "k" << "new"
+        << QByteArray("; top\n[A]\n  x = 1 ;odd\nk=new\nk=second\n\n[B]\nk=b\n");
+    QTest::newRow("appended to its section before its blank lines")
+        << keep << "A" << "y" << "2" << QByteArray("; top\n[A]\n  x = 1 ;odd\nK=old\ny=2\n\n[B]\nk=b\n");
+    QTest::newRow("appended to the last section") << keep << "B" << "y" << "2" << keep + "y=2\n";
+    QTest::newRow("section appended after a blank line") << keep << "C" << "y" << "2" << keep + "\n[C]\ny=2\n";
+    QTest::newRow("section appended to a file ending blank")
+        << QByteArray("[A]\n\n") << "C" << "y" << "2" << QByteArray("[A]\n\n[C]\ny=2\n");
+    QTest::newRow("only the first of two sections")
+        << QByteArray("[A]\n[B]\n[a]\n") << "A" << "y" << "2" << QByteArray("[A]\ny=2\n[B]\n[a]\n");
+    QTest::newRow("keys before any section untouched")
+        << QByteArray("k=1\n[A]\n") << "A" << "k" << "2" << QByteArray("k=1\n[A]\nk=2\n");
+    QTest::newRow("empty file") << QByteArray() << "S" << "k" << "v" << QByteArray("[S]\nk=v\n");
+    QTest::newRow("CRLF kept") << QByteArray("[A]\r\nx=1\r\n") << "A" << "y" << "2"
+                               << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+    QTest::newRow("CRLF section appended") << QByteArray("[A]\r\nx=1\r\n") << "B" << "y" << "2"
+                                           << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("no final line end kept") << QByteArray("[A]\nk=1") << "A" << "k" << "2" << QByteArray("[A]\nk=2");
+    QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "A" << "k" << "2"
+                                          << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
+    QTest::newRow("Windows-1252 file saved as UTF-8")
+        << QByteArray("[A]\nn=caf\xE9\n") << "A" << "k" << "1" << QByteArray("[A]\nn=caf\xC3\xA9\nk=1\n");
+    QTest::newRow("names trimmed") << QByteArray("[A]\nk=1\n") << " A " << " k " << "2" << QByteArray("[A]\nk=2\n");
+    QTest::newRow("value blanks written, trimmed only when read")
+        << QByteArray() << "S" << "k" << " v " << QByteArray("[S]\nk= v \n");
+    // Injection attempts: line breaks and other control characters are dropped from names and values.
+    QTest::newRow("line breaks in a value") << QByteArray() << "S" << "k" << "1\r\n[Evil]\r\nx=1"
+                                            << QByteArray("[S]\nk=1[Evil]x=1\n");
+    QTest::newRow("Unicode line ends and controls in a value")
+        << QByteArray() << "S" << "k" << QString::fromUtf16(u"a\u2028b\u2029c\u0085d\te\0f", 11)
+        << QByteArray("[S]\nk=abcdef\n");
+    QTest::newRow("line break in a key") << QByteArray() << "S" << "a\nb" << "1" << QByteArray("[S]\nab=1\n");
+    QTest::newRow("line break in a section") << QByteArray() << "S\n[T" << "k" << "1" << QByteArray("[S[T]\nk=1\n");
+    // Names the reader would not find again are refused: the file stays as it was.
+    const QByteArray one = "[S]\nk=1\n";
+    QTest::newRow("refused: key with equals") << one << "S" << "k=2" << "3" << one;
+    QTest::newRow("refused: key like a section") << one << "S" << "[T]" << "3" << one;
+    QTest::newRow("refused: key like a comment") << one << "S" << ";k" << "3" << one;
+    QTest::newRow("refused: empty key") << one << "S" << " \r\n" << "3" << one;
+    QTest::newRow("refused: section with bracket") << one << "S]\n[T" << "k" << "3" << one;
+    QTest::newRow("refused: empty section") << one << "" << "k" << "3" << one;
+  }
+  void write() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    IniFile ini = IniFile::FromText(before);
+    ini.WriteString(section, key, value);
+    QCOMPARE(ini.Text(), after);
+    // What was written reads back the same from memory and from the text.
+    const IniFile again = IniFile::FromText(ini.Text());
+    QCOMPARE(again.Text(), after);
+  }
+
+  void writeIntegerReadsBack() {
+    IniFile ini = IniFile::FromText("[S]\n");
+    for (int v : {0, -5, 957, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+      ini.WriteInteger("S", "k", v);
+      QCOMPARE(IniFile::FromText(ini.Text()).ReadInteger("S", "k", 1), v);
+    }
+    QCOMPARE(ini.Text(), QByteArray("[S]\nk=2147483647\n"));
+  }
+
+  void decoding_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("UTF-8") << QByteArray("[S]\nk=caf\xC3\xA9 \xE2\x82\xAC\n") << QString::fromUtf8("café €");
+    QTest::newRow("Windows-1252 letters") << QByteArray("[S]\nk=caf\xE9\n") << QString::fromUtf8("café");
+    QTest::newRow("Windows-1252 0x80..0x9F")
+        << QByteArray("[S]\nk=\x80\x93q\x94\x85\x8A\x9F\n") << QString::fromUtf8("€“q”…ŠŸ");
+    QTest::newRow("one bad byte makes the whole file Windows-1252")
+        << QByteArray("[S]\nk=\xC3\xA9\xFF\n") << QString::fromUtf8("Ã©ÿ");
+    QTest::newRow("overlong UTF-8 is not UTF-8") << QByteArray("[S]\nk=\xC0\xAF\n") << QString::fromUtf8("À¯");
+    QTest::newRow("byte order mark skipped") << QByteArray("\xEF\xBB\xBF[S]\nk=v\n") << "v";
+    QTest::newRow("byte order mark, then Windows-1252")
+        << QByteArray("\xEF\xBB\xBF[S]\nk=\xE9\n") << QString::fromUtf8("é");
+    QTest::newRow("UTF-8 names") << QByteArray("[S]\n\xC3\x89t\xC3\xA9=\xC3\xA9t\xC3\xA9\nk=1\n") << "1";
+  }
+  void decoding() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    QCOMPARE(IniFile::FromText(text).ReadString("S", "k", Missing), expected);
+  }
+
+  void namesMatchAcrossLetterCaseOutsideAscii() {
+    const IniFile ini = IniFile::FromText("[\xC3\x89T\xC3\x89]\n\xC3\x89t\xC3\xA9=1\n");
+    QCOMPARE(ini.ReadInteger(QString::fromUtf8("été"), QString::fromUtf8("ÉTÉ"), 0), 1);
+  }
+
+  void saveWritesTheWholeFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("x.ini");
+    IniFile fresh(path);
+    QVERIFY(!fresh.exists());
+    QCOMPARE(fresh.ReadInteger("S", "k", 3), 3);
+    fresh.WriteInteger("S", "k", 4);
+    QString error;
+    QVERIFY2(fresh.Save(&error), qPrintable(error));
+    QCOMPARE(ReadAll(path), QByteArray("[S]\nk=4\n"));
+
+    WriteAll(path, "; kept\r\n[S]\r\nk=1\r\n[T]\r\nz=9\r\n");
+    IniFile existing(path);
+    QVERIFY(existing.exists());
+    existing.WriteInteger("S", "k", 5);
+    QVERIFY2(existing.Save(&error), qPrintable(error));
+    QCOMPARE(ReadAll(path), QByteArray("; kept\r\n[S]\r\nk=5\r\n[T]\r\nz=9\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.ini"});
+  }
+
+  void saveWithoutPathFails() {
+    QString error;
+    QVERIFY(!IniFile::FromText("[S]\n").Save(&error));
+    QVERIFY(!error.isEmpty());
+  }
+
+  void saveFailureKeepsTheOldFile_data() {
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("folder is a regular file") << Failure::FolderIsFile;
+    QTest::newRow("read-only folder") << Failure::ReadOnlyFolder;
+    QTest::newRow("file size limit reached while writing") << Failure::FileSizeLimit;
+  }
+  void saveFailureKeepsTheOldFile() {
+    QFETCH(Failure, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray old = "[S]\nk=old\n";
+    QString folder = dir.path();
+    QString path = dir.filePath("x.ini");
+    QString oldFile = path;
+    if (failure == Failure::FolderIsFile) {
+      folder = dir.filePath("plain");
+      path = folder + "/x.ini";
+      oldFile = folder;
+    }
+    WriteAll(oldFile, old);
+    IniFile ini(path);
+    ini.WriteString("S", "k", QString(200, u'n'));
+
+    struct rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    auto undo = [&] {
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      setrlimit(RLIMIT_FSIZE, &saved);
+    };
+    const auto guard = qScopeGuard(undo);
+    if (failure == Failure::ReadOnlyFolder) {
+      if (geteuid() == 0) QSKIP("Running as root: permission bits do not stop root's writes.");
+      QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    if (failure == Failure::FileSizeLimit) {
+      std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending the program
+      struct rlimit small = saved;
+      small.rlim_cur = 64;
+      QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    }
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QString error;
+    const bool savedOk = ini.Save(&error);
+    undo();
+
+    QVERIFY(!savedOk);
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(error != QStringLiteral("Unknown error"), qPrintable(error));
+    QCOMPARE(ReadAll(oldFile), old);
+    if (failure != Failure::FolderIsFile)  // no temporary file is left behind
+      QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestIni)
+#include "test_ini.moc"
