@@ -1,0 +1,253 @@
+// The settings file: what a load makes of a file, what a save writes, a refused save, and where the file lies.
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+#include "settings.h"
+
+namespace {
+constexpr int DefaultLeft = 312;
+constexpr int DefaultTop = 0;
+
+// A board written as "picks: 5 10 23; drawn: 7 8" with spot numbers 1..80.
+GameState Board(const QString& fixture) {
+  GameState s;
+  for (const QString& part : fixture.split(u';', Qt::SkipEmptyParts)) {
+    const QStringList words = part.split(u' ', Qt::SkipEmptyParts);
+    const SpotState look = words.value(0) == QStringLiteral("drawn:") ? ssDrawn : ssPicked;
+    for (const QString& n : words.mid(1)) s.Spots[n.toInt() - 1] = look;
+  }
+  return s;
+}
+
+// The picked spots as "picks: 5 10 23".
+QString Picks(const GameState& s) {
+  QString out = QStringLiteral("picks:");
+  for (int i = 0; i < SpotCount; ++i)
+    if (s.Spots[i] == ssPicked) out += u' ' + QString::number(i + 1);
+  return out;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The whole file a save writes with the given spot keys, in the order of the keys' first writing.
+QByteArray FreshFile(int sound, int left, int top, int credits, int borrowed, std::initializer_list<int> spots) {
+  QByteArray out = "[Settings]\nSound=" + QByteArray::number(sound) + "\nLeft=" + QByteArray::number(left) +
+                   "\nTop=" + QByteArray::number(top) + "\n\n[CurrentGame]\nCredits=" + QByteArray::number(credits) +
+                   "\nBorrowed=" + QByteArray::number(borrowed) + "\n";
+  int k = 1;
+  for (int n : spots) out += "Spot_#" + QByteArray::number(k++) + "=" + QByteArray::number(n) + "\n";
+  return out;
+}
+
+enum class Failure { FolderIsFile, ReadOnlyFolder };
+}  // namespace
+Q_DECLARE_METATYPE(Failure)
+
+class TestSettings : public QObject {
+  Q_OBJECT
+ private slots:
+  void load_data() {
+    QTest::addColumn<QByteArray>("file");  // null: no file
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("credits");
+    QTest::addColumn<int>("borrowed");
+    QTest::addColumn<QString>("picks");
+    // The state handed in holds 640 credits, 1200 borrowed and sound off: the first two are the defaults,
+    // the sound's default is on whatever the state held.
+    QTest::newRow("no file") << QByteArray() << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
+    QTest::newRow("empty file") << QByteArray("") << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
+    QTest::newRow("Sound 0 is off") << QByteArray("[Settings]\nSound=0\n") << false << DefaultLeft << DefaultTop << 640
+                                    << 1200 << "picks:";
+    QTest::newRow("Sound 7 is on") << QByteArray("[Settings]\nSound=7\n") << true << DefaultLeft << DefaultTop << 640
+                                   << 1200 << "picks:";
+    QTest::newRow("Sound yes is the default, on")
+        << QByteArray("[Settings]\nSound=yes\n") << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
+    QTest::newRow("Sound -1 is on") << QByteArray("[settings]\nsound=-1\n") << true << DefaultLeft << DefaultTop << 640
+                                    << 1200 << "picks:";
+    QTest::newRow("position taken as it stands, off screen too")
+        << QByteArray("[Settings]\nLeft=-40\nTop=5000\n") << true << -40 << 5000 << 640 << 1200 << "picks:";
+    QTest::newRow("position keys in the wrong section are not read")
+        << QByteArray("[CurrentGame]\nLeft=5\nTop=6\n") << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
+    QTest::newRow("Credits 0x10 is 16") << QByteArray("[CurrentGame]\nCredits=0x10\nBorrowed=-3\n") << true
+                                        << DefaultLeft << DefaultTop << 16 << -3 << "picks:";
+    QTest::newRow("not a number keeps the state's values")
+        << QByteArray("[CurrentGame]\nCredits=lots\nBorrowed=\n") << true << DefaultLeft << DefaultTop << 640 << 1200
+        << "picks:";
+    QTest::newRow("spots 0, -5, 12 twice, 81 and 80")
+        << QByteArray("[CurrentGame]\nSpot_#1=12\nSpot_#2=12\nSpot_#3=0\nSpot_#4=-5\nSpot_#5=81\nSpot_#6=80\n")
+        << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks: 12 80";
+    QTest::newRow("spot far off the board") << QByteArray("[CurrentGame]\nSpot_#1=2147483647\nSpot_#2=0x7FFFFFFF\n")
+                                            << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
+    QTest::newRow("ten spots, keys beyond ten ignored")
+        << QByteArray("[CurrentGame]\nSpot_#1=1\nSpot_#2=2\nSpot_#3=3\nSpot_#4=4\nSpot_#5=5\nSpot_#6=6\n"
+                      "Spot_#7=7\nSpot_#8=8\nSpot_#9=9\nSpot_#10=10\nSpot_#11=11\nSpot_#0=12\nSpot_#01=13\n")
+        << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks: 1 2 3 4 5 6 7 8 9 10";
+    QTest::newRow("worked example read back")
+        << FreshFile(1, 84, 57, 957, 1000, {7, 23, 64, 0, 0, 0, 0, 0, 0, 0}) << true << 84 << 57 << 957 << 1000
+        << "picks: 7 23 64";
+  }
+  void load() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, sound);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, credits);
+    QFETCH(int, borrowed);
+    QFETCH(QString, picks);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = SettingsPath(dir.path() + u'/');
+    if (!file.isNull()) QVERIFY(WriteAll(path, file));
+
+    GameState state;
+    state.Credits = 640;
+    state.Borrowed = 1200;
+    state.SoundOn = false;
+    int startLeft = -999, startTop = -999;
+    LoadSettings(path, state, startLeft, startTop, DefaultLeft, DefaultTop);
+    QCOMPARE(state.SoundOn, sound);
+    QCOMPARE(startLeft, left);
+    QCOMPARE(startTop, top);
+    QCOMPARE(state.Credits, credits);
+    QCOMPARE(state.Borrowed, borrowed);
+    QCOMPARE(Picks(state), picks);
+  }
+
+  void save_data() {
+    QTest::addColumn<QByteArray>("existing");  // null: no file and no folder yet
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("stored");  // the picks the next run reads back
+    QTest::newRow("worked example, folder created")
+        << QByteArray() << "picks: 7 23 64" << true << 84 << 57
+        << QByteArray("[Settings]\nSound=1\nLeft=84\nTop=57\n\n[CurrentGame]\nCredits=957\nBorrowed=1000\n"
+                      "Spot_#1=7\nSpot_#2=23\nSpot_#3=64\nSpot_#4=0\nSpot_#5=0\nSpot_#6=0\nSpot_#7=0\n"
+                      "Spot_#8=0\nSpot_#9=0\nSpot_#10=0\n")
+        << "picks: 7 23 64";
+    QTest::newRow("spots 80, 3, 41 ascending; drawn spots not stored")
+        << QByteArray() << "picks: 80 3 41; drawn: 1 10 79" << false << -20 << 0
+        << FreshFile(0, -20, 0, 957, 1000, {3, 41, 80, 0, 0, 0, 0, 0, 0, 0}) << "picks: 3 41 80";
+    QTest::newRow("more than ten marked: the first ten")
+        << QByteArray() << "picks: 1 2 3 4 5 6 7 8 9 10 11" << true << 0 << 0
+        << FreshFile(1, 0, 0, 957, 1000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << "picks: 1 2 3 4 5 6 7 8 9 10";
+    QTest::newRow("earlier run's keys reset; other sections and comments kept")
+        << QByteArray("; my notes\r\n[Extra]\r\nx = 1\r\n\r\n[settings]\r\nsound=0\r\nZoom=2\r\n\r\n"
+                      "[CurrentGame]\r\nSpot_#1=5\r\nSpot_#2=6\r\nSpot_#3=7\r\n; end\r\n")
+        << "picks: 2" << true << 10 << 20
+        << QByteArray("; my notes\r\n[Extra]\r\nx = 1\r\n\r\n[settings]\r\nSound=1\r\nZoom=2\r\nLeft=10\r\nTop=20\r\n"
+                      "\r\n[CurrentGame]\r\nSpot_#1=2\r\nSpot_#2=0\r\nSpot_#3=0\r\n; end\r\nCredits=957\r\n"
+                      "Borrowed=1000\r\nSpot_#4=0\r\nSpot_#5=0\r\nSpot_#6=0\r\nSpot_#7=0\r\nSpot_#8=0\r\n"
+                      "Spot_#9=0\r\nSpot_#10=0\r\n")
+        << "picks: 2";
+  }
+  void save() {
+    QFETCH(QByteArray, existing);
+    QFETCH(QString, board);
+    QFETCH(bool, sound);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = existing.isNull() ? dir.filePath("config/sub") : dir.path();
+    const QString path = SettingsPath(folder + u'/');
+    if (!existing.isNull()) QVERIFY(WriteAll(path, existing));
+
+    GameState state = Board(board);
+    state.SoundOn = sound;
+    state.Credits = 957;
+    state.Borrowed = 1000;
+    QString error = QStringLiteral("<unset>");
+    QVERIFY2(SaveSettings(path, state, left, top, &error), qPrintable(error));
+    QCOMPARE(ReadAll(path), expected);
+
+    // The next run reads back what was saved, without the drawn spots.
+    GameState next;
+    int startLeft = 0, startTop = 0;
+    LoadSettings(path, next, startLeft, startTop, -1, -1);
+    QCOMPARE(next.SoundOn, sound);
+    QCOMPARE(QList<int>({startLeft, startTop, next.Credits, next.Borrowed}), QList<int>({left, top, 957, 1000}));
+    QCOMPARE(Picks(next), stored);
+  }
+
+  void refusedSaveKeepsTheOldFile_data() {
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("folder is a regular file") << Failure::FolderIsFile;
+    QTest::newRow("read-only folder") << Failure::ReadOnlyFolder;
+  }
+  void refusedSaveKeepsTheOldFile() {
+    QFETCH(Failure, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray old = "[CurrentGame]\nCredits=5\n";
+    QString folder = dir.filePath("config");
+    QString oldFile;
+    if (failure == Failure::FolderIsFile) {
+      oldFile = folder;  // the settings' folder name is taken by a file
+    } else {
+      if (geteuid() == 0) QSKIP("Running as root: permission bits do not stop root's writes.");
+      QVERIFY(QDir().mkpath(folder));
+      oldFile = SettingsPath(folder + u'/');
+    }
+    QVERIFY(WriteAll(oldFile, old));
+    const auto restore = qScopeGuard([&] {
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (failure == Failure::ReadOnlyFolder)
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    const QString path = SettingsPath(folder + u'/');
+    QString error;
+    QVERIFY(!SaveSettings(path, Board("picks: 1 2"), 0, 0, &error));
+    QCOMPARE(error, QStringLiteral("Unable to write to ") + path);
+    QCOMPARE(ReadAll(oldFile), old);
+  }
+
+  void windowsDir_data() {
+    QTest::addColumn<QByteArray>("xdg");  // null: unset
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unset") << QByteArray() << "/home/player/.config/";
+    QTest::newRow("set") << QByteArray("/srv/cfg") << "/srv/cfg/";
+    QTest::newRow("set with its slash") << QByteArray("/srv/cfg/") << "/srv/cfg/";
+    QTest::newRow("empty counts as unset") << QByteArray("") << "/home/player/.config/";
+    QTest::newRow("relative counts as unset") << QByteArray("cfg") << "/home/player/.config/";
+  }
+  void windowsDir() {
+    QFETCH(QByteArray, xdg);
+    QFETCH(QString, expected);
+    const QByteArray oldHome = qgetenv("HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", oldHome);
+      if (hadXdg) qputenv("XDG_CONFIG_HOME", oldXdg);
+      else qunsetenv("XDG_CONFIG_HOME");
+    });
+    qputenv("HOME", "/home/player");
+    if (xdg.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", xdg);
+    QCOMPARE(SettingsWindowsDir(), expected);
+    QCOMPARE(SettingsPath(SettingsWindowsDir()), expected + "TALVIX.INI");
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
