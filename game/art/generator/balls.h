@@ -1,0 +1,11 @@
+#pragma once
+// The 31 x 31 balls of the strip. A numbered ball keeps a flat disc of its exact colour in the middle,
+// where the game prints the number on an opaque box of that colour; shading lives only near the rim.
+
+#include <QColor>
+#include <QImage>
+
+QImage NumberBall(QColor colour);
+
+// The bonus ball with its mark turned `quarterTurns` quarter turns clockwise (0 = upright).
+QImage BonusBall(int quarterTurns);

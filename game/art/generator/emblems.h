@@ -1,0 +1,9 @@
+#pragma once
+// The small pictures of the information windows and the program's icon, on transparent backgrounds.
+
+#include <QImage>
+
+QImage ProgramIcon();   // 128 x 128: a corner of the board with a ball rolling in front
+QImage CompactDisc();   // 32 x 32
+QImage BrowserPair();   // 66 x 33: two made-up browser emblems side by side
+QImage BrowserEmblem(); // 32 x 32: the first of them alone

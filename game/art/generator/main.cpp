@@ -1,0 +1,123 @@
+// artgen ART_DIR: draws every picture into ART_DIR/pictures and every wave file into ART_DIR/sounds.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "balls.h"
+#include "digits.h"
+#include "emblems.h"
+#include "sounds.h"
+#include "tiles.h"
+#include "wavefile.h"
+#include "words.h"
+
+namespace {
+struct PictureJob {
+  const char* name;
+  std::function<QImage()> draw;
+};
+
+struct SoundJob {
+  const char* file;
+  std::vector<double> (*make)();
+};
+
+struct ButtonJob {
+  const char* normal;
+  const char* lit;
+  const char* word;
+  int width;
+  int height;
+};
+
+const QColor Red(255, 0, 0), DarkRed(128, 0, 0), Yellow(255, 255, 0), Olive(128, 128, 0);
+
+std::vector<PictureJob> Pictures() {
+  std::vector<PictureJob> jobs = {
+      {"Image1", [] { return SpotTile(QColor(0, 0, 255), QColor(0, 0, 128)); }},
+      {"Image2", [] { return SpotTile(QColor(255, 255, 0), QColor(128, 128, 0)); }},
+      {"Image7", [] { return SpotTile(QColor(255, 0, 0), QColor(128, 0, 0)); }},
+      {"Image19", [] { return SpotTile(QColor(0, 128, 0), QColor(0, 0, 0)); }},
+      {"Image8", [] { return NumberBall(QColor(255, 0, 0)); }},
+      {"Image9", [] { return NumberBall(QColor(255, 255, 0)); }},
+      {"Image10",
+       [] {
+         QImage empty(31, 31, QImage::Format_RGB32);
+         empty.fill(Qt::black);
+         return empty;
+       }},
+      {"Image11", [] { return BonusBall(0); }},
+      {"Image16", [] { return BonusBall(1); }},
+      {"Image17", [] { return BonusBall(2); }},
+      {"Image18", [] { return BonusBall(3); }},
+      {"Digits", DigitSheet},
+      {"PayoffSpots", SpotsHeading},
+      {"PayoffHits", HitsHeading},
+      {"talvix", ProgramIcon},
+      {"cd", CompactDisc},
+      {"browsers", BrowserPair},
+      {"browser", BrowserEmblem},
+  };
+  static const ButtonJob buttons[] = {
+      {"Image3", "Image4", "Clear All", 110, 32},
+      {"Image5", "Image6", "Start", 112, 30},
+      {"Image12", "Image13", "Bet 1", 111, 31},
+      {"Image14", "Image15", "Bet Max", 111, 32},
+  };
+  QStringList words;
+  int smallestHeight = 1000, smallestWidth = 1000;
+  for (const ButtonJob& b : buttons) {
+    words << QString::fromLatin1(b.word);
+    smallestHeight = std::min(smallestHeight, b.height);
+    smallestWidth = std::min(smallestWidth, b.width);
+  }
+  const int size = ButtonFontSize(words, smallestWidth, smallestHeight);
+  for (const ButtonJob& b : buttons) {
+    const QString word = QString::fromLatin1(b.word);
+    jobs.push_back({b.normal, [=] { return ButtonWord(word, b.width, b.height, size, Red, DarkRed); }});
+    jobs.push_back({b.lit, [=] { return ButtonWord(word, b.width, b.height, size, Yellow, Olive); }});
+  }
+  return jobs;
+}
+
+const SoundJob Sounds[] = {
+    {"TALVIX0.WAV", PickSound}, {"TALVIX1.WAV", BallSound},  {"TALVIX2.WAV", BetSound},
+    {"TALVIX3.WAV", PaySound},  {"TALVIX4.WAV", BonusSound},
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A batch tool: it needs fonts, not a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() != 2) {
+    std::fprintf(stderr, "usage: artgen ART_DIR\n");
+    return 2;
+  }
+  const QDir art(args[1]);
+  if (!art.mkpath(QStringLiteral("pictures")) || !art.mkpath(QStringLiteral("sounds"))) {
+    std::fprintf(stderr, "artgen: cannot create the output folders in %s\n", qPrintable(args[1]));
+    return 1;
+  }
+  int failures = 0;
+  for (const PictureJob& job : Pictures()) {
+    const QString path = art.filePath(QStringLiteral("pictures/%1.png").arg(QLatin1String(job.name)));
+    if (!job.draw().save(path, "PNG")) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+      ++failures;
+    }
+  }
+  for (const SoundJob& job : Sounds) {
+    const QString path = art.filePath(QStringLiteral("sounds/%1").arg(QLatin1String(job.file)));
+    if (!WriteWave(path, job.make(), SoundRate)) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Writes mono 16-bit PCM RIFF WAVE files: the plain format that every decoder, Qt's included, accepts.
+
+#include <QString>
+#include <vector>
+
+// `samples` in -1..1 (clipped beyond). Returns false when the file cannot be written.
+bool WriteWave(const QString& path, const std::vector<double>& samples, int sampleRate);
