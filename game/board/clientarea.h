@@ -1,0 +1,23 @@
+#pragma once
+// The main window's client area: shows the window's surface and hands the mouse and keys of its own area
+// (not those of the picture buttons on it) to the window's handlers.
+
+#include <QWidget>
+
+class TForm1;
+
+class ClientArea final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ClientArea(TForm1& form);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TForm1& Form;
+};

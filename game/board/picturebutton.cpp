@@ -1,0 +1,38 @@
+#include "picturebutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureButton::PictureButton(const QString& name, QRect place, QWidget* parent)
+    : QWidget(parent), Shown(place.size(), QImage::Format_RGB32) {
+  setObjectName(name);
+  setGeometry(place);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  Shown.fill(Qt::black);
+}
+
+void PictureButton::CopyPicture(const QImage& picture) {
+  QPainter p(&Shown);
+  p.drawImage(0, 0, picture);
+  p.end();
+  update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, Shown);
+}
+
+// A click is a left press and release on the button, as a player expects of a button.
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Pressed = true;
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !Pressed) return;
+  Pressed = false;
+  if (rect().contains(event->position().toPoint())) emit Click();
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent*) { emit MouseMove(); }

@@ -1,0 +1,30 @@
+#pragma once
+// A picture that works as a button on the main window: it shows the picture it holds, reports a left click
+// and every mouse move over it (mouse tracking is on), and has no look of its own beyond the picture.
+
+#include <QImage>
+#include <QWidget>
+
+class PictureButton final : public QWidget {
+  Q_OBJECT
+ public:
+  PictureButton(const QString& name, QRect place, QWidget* parent);
+
+  const QImage& Picture() const { return Shown; }
+  // Copies `picture` over the whole button; the button shows the result at once.
+  void CopyPicture(const QImage& picture);
+
+ signals:
+  void Click();
+  void MouseMove();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QImage Shown;
+  bool Pressed = false;
+};

@@ -1,0 +1,149 @@
+// The main window's start-up, its settings from one run to the next, and its closing.
+#include <QCloseEvent>
+
+#include "boardtest.h"
+#include "helpviewer.h"
+
+namespace {
+QString FileText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+}  // namespace
+
+class TestBoardStartup : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    InstallFonts();
+    // The run registered for a low screen must really have one.
+    const QByteArray want = qgetenv("TALVIX_TEST_SCREEN_HEIGHT");
+    if (!want.isEmpty()) QCOMPARE(QGuiApplication::primaryScreen()->geometry().height(), want.toInt());
+  }
+
+  void withoutSettingsFile() {
+    Board b;
+    const GameState& s = b.State();
+    QCOMPARE(s.Credits, 1000);
+    QCOMPARE(s.Borrowed, 1000);
+    QCOMPARE(s.Bet, 0);
+    QCOMPARE(s.LastBet, 0);
+    QVERIFY(s.SoundOn);
+    QVERIFY(b.Form->Menu.Sound1->isChecked());
+    QCOMPARE(CountPicks(s), 0);
+    QCOMPARE(b.Form->WindowsDir, b.Config.path() + QLatin1Char('/'));
+    QCOMPARE(b.Form->ProgramDir, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    QCOMPARE(HelpFile(), b.Form->ProgramDir + QStringLiteral("TALVIX.HLP"));
+
+    // Twenty distinct balls, each shown in its slot in its own colour.
+    QSet<int> values;
+    for (int slot = 0; slot < BallCount; ++slot) {
+      const DrawnBall& ball = s.Balls[static_cast<std::size_t>(slot)];
+      QVERIFY(ball.Shown);
+      QVERIFY(ball.Number >= 0 && ball.Number <= BonusBall);
+      values.insert(ball.Number);
+      QVERIFY2(ShowsBall(b.Surface(), slot, ball.Number), qPrintable(QString::number(slot)));
+    }
+    QCOMPARE(values.size(), BallCount);
+
+    // The status line and the board.
+    QCOMPARE(ReadGlyphs(b.Surface(), 10, 4, 2), QStringLiteral("1000"));
+    QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), QStringLiteral("  0"));
+    QCOMPARE(ReadRightCounter(b.Surface(), ClientWidth - 106, 1, 2), QStringLiteral("0"));
+    for (int i : {0, 45, 79}) QVERIFY(Shows(b.Surface(), SpotCell(i).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
+  }
+
+  void windowFrame() {
+    Board b;
+    QCOMPARE(b.Form->windowTitle(), QStringLiteral("Orvanta"));
+    QCOMPARE(b.Form->Client->size(), QSize(ClientWidth, ClientHeight));
+    QCOMPARE(b.Surface().size(), QSize(ClientWidth, ClientHeight));
+    const Qt::WindowFlags f = b.Form->windowFlags();
+    QVERIFY(f & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f & Qt::WindowCloseButtonHint);
+  }
+
+  // Centred on the whole screen by the window's outer size, halves truncated toward zero; at the top on a
+  // screen less than 500 pixels high. (Registered once more with a screen of 800 × 480.)
+  void centredStartPosition() {
+    Board b;
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize outer = b.Form->frameGeometry().size();
+    const QPoint want((screen.width() - outer.width()) / 2,
+                      screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2);
+    QCOMPARE(QPoint(b.Form->StartLeft, b.Form->StartTop), want);
+    QCOMPARE(b.Form->pos(), want);
+  }
+
+  // Picks, credits, the sound switch and the position made in one run are there in the next.
+  void secondRunKeepsTheGame() {
+    Board b;
+    b.Pick({7, 23, 64});
+    b.Form->Menu.Sound1->trigger();
+    b.Form->Menu.N1001->trigger();
+    b.Form->move(40, 30);
+    QTRY_COMPARE(b.Form->pos(), QPoint(40, 30));
+    QVERIFY(b.Form->close());
+    b.Form.reset();
+
+    b.Open();
+    const GameState& s = b.State();
+    QCOMPARE(CountPicks(s), 3);
+    for (int n : {7, 23, 64}) QCOMPARE(s.Spots[static_cast<std::size_t>(n - 1)], ssPicked);
+    QCOMPARE(s.Credits, 1100);
+    QCOMPARE(s.Borrowed, 1100);
+    QVERIFY(!s.SoundOn);
+    QVERIFY(!b.Form->Menu.Sound1->isChecked());
+    QCOMPARE(QPoint(b.Form->StartLeft, b.Form->StartTop), QPoint(40, 30));
+    QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), QStringLiteral("  3"));
+    QVERIFY(Shows(b.Surface(), SpotCell(22).topLeft(), Picture(QStringLiteral("Image2")), QRect(0, 0, 48, 6)));
+  }
+
+  // A save that the system refuses shows the error box and keeps the window open.
+  void failedSaveKeepsWindowOpen() {
+    Board b;
+    QVERIFY(QDir(b.Config.path()).mkdir(QStringLiteral("TALVIX.INI")));
+    QVERIFY(!b.Form->close());
+    QVERIFY(b.Form->isVisible());
+    QCOMPARE(b.Boxes.Seen.size(), std::size_t(1));
+    const ShownBox& box = b.Boxes.Seen.front();
+    QCOMPARE(box.Title, QStringLiteral("Orvanta"));
+    QCOMPARE(box.Text, QStringLiteral("Unable to write to %1.").arg(SettingsFile(b.Config)));
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Buttons.size(), 1);
+    // Once the folder is writable again, the next close saves and closes.
+    QVERIFY(QDir(b.Config.path()).rmdir(QStringLiteral("TALVIX.INI")));
+    QVERIFY(b.Form->close());
+    QVERIFY(FileText(SettingsFile(b.Config)).contains(QStringLiteral("Credits=1000")));
+  }
+
+  // Closing during a round saves the values of that moment at once; the round plays on in the window to
+  // its end, and only then does the window close.
+  void closeDuringRoundSavesAndEndsAfterIt() {
+    Board b;
+    b.Pick({5});
+    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QString savedDuringRound;
+    bool visibleAfterClose = false, runningAfterClose = false;
+    b.Pump.After(1500, [&] {
+      b.Form->Menu.Exit1->trigger();
+      savedDuringRound = FileText(SettingsFile(b.Config));
+      visibleAfterClose = b.Form->isVisible();
+      runningAfterClose = b.State().RoundRunning;
+    });
+    b.Key(Qt::Key_Return);
+    QVERIFY(runningAfterClose);
+    QVERIFY(visibleAfterClose);
+    QVERIFY(savedDuringRound.contains(QStringLiteral("Credits=999")));
+    QVERIFY(savedDuringRound.contains(QStringLiteral("Spot_#1=5")));
+    QVERIFY(!b.State().RoundRunning);
+    QCOMPARE(b.State().LastBet, 1);
+    for (const DrawnBall& ball : b.State().Balls) QVERIFY(ball.Shown);
+    QVERIFY(!b.Form->isVisible());
+    QCOMPARE(FileText(SettingsFile(b.Config)), savedDuringRound);
+  }
+};
+
+QTEST_MAIN(TestBoardStartup)
+#include "test_board_startup.moc"
