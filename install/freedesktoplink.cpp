@@ -93,6 +93,7 @@ bool FreedesktopLink::WriteMenu() const {
   QByteArray xml;
   QXmlStreamWriter w(&xml);
   w.setAutoFormatting(true);
+  w.writeStartDocument();
   w.writeDTD(QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
                             " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">"));
   w.writeStartElement(QStringLiteral("Menu"));

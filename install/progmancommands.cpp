@@ -48,6 +48,7 @@ std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request)
   if (r.AtEnd()) return std::nullopt;
   while (!r.AtEnd()) {
     if (r.Take() != QLatin1Char('[')) return std::nullopt;
+    while (!r.AtEnd() && IsBlank(r.Peek())) r.Take();
     ProgmanCommand cmd;
     while (!r.AtEnd() && (r.Peek().isLetterOrNumber())) cmd.Name += r.Take();
     if (cmd.Name.isEmpty()) return std::nullopt;

@@ -1,0 +1,116 @@
+#include "installtestsupport.h"
+
+#include "tform1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+void FakeDialogs::ShowError(QWidget*, const QString& message) { Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.')}); }
+void FakeDialogs::ShowPlain(QWidget*, const QString& caption, const QString& text) { Shown.append({QStringLiteral("plain"), caption, text}); }
+void FakeDialogs::ShowInformation(QWidget*, const QString& caption, const QString& text) {
+  Shown.append({QStringLiteral("information"), caption, text});
+}
+bool FakeDialogs::AskYesNo(QWidget*, const QString& text) {
+  Shown.append({QStringLiteral("question"), QStringLiteral("Information"), text});
+  const int n = Questions++;
+  return Answer ? Answer(n) : true;
+}
+QStringList FakeDialogs::Texts(const QString& kind) const {
+  QStringList out;
+  for (const ShownMessage& m : Shown)
+    if (m.Kind == kind) out.append(m.Text);
+  return out;
+}
+
+bool RecordingLink::Open() {
+  ++Opens;
+  Opened = OpenSucceeds;
+  return Opened;
+}
+bool RecordingLink::Execute(const QString& command) {
+  if (!Opened) return false;
+  Commands.append(command);
+  for (const QString& p : RefusePrefixes)
+    if (command.startsWith(p)) return false;
+  return true;
+}
+void RecordingLink::Close() {
+  ++Closes;
+  Opened = false;
+}
+
+InstallFixture::InstallFixture()
+    : OldHome(qgetenv("HOME")), OldConfig(qgetenv("XDG_CONFIG_HOME")), OldData(qgetenv("XDG_DATA_HOME")) {
+  QDir().mkpath(Source());
+  QDir().mkpath(Home());
+  qputenv("HOME", QFile::encodeName(Home()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(Home() + QStringLiteral("/.config")));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(Home() + QStringLiteral("/.local/share")));
+}
+
+InstallFixture::~InstallFixture() {
+  qputenv("HOME", OldHome);
+  qputenv("XDG_CONFIG_HOME", OldConfig);
+  qputenv("XDG_DATA_HOME", OldData);
+  // Read-only folders and files must not keep the temporary folder from being removed.
+  QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), Root.path()});
+}
+
+QString InstallFixture::Home() const { return Root.path() + QStringLiteral("/home"); }
+QString InstallFixture::Source() const { return Root.path() + QStringLiteral("/disk"); }
+QString InstallFixture::Path(const QString& relative) const { return Root.path() + QLatin1Char('/') + relative; }
+
+void InstallFixture::WriteIni(const QByteArray& installSection) {
+  WriteSourceFile(QStringLiteral("INSTALL.INI"), "[Install]\n" + installSection);
+}
+
+void InstallFixture::WriteSourceFile(const QString& name, const QByteArray& data) {
+  QFile f(Source() + QLatin1Char('/') + name);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(data);
+}
+
+void InstallFixture::ClearSource() {
+  QDir dir(Source());
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (name != QLatin1String("INSTALL.INI")) dir.remove(name);
+}
+
+std::unique_ptr<TForm1> InstallFixture::Start(FakeDialogs& dialogs, ProgramManagerLink& link) {
+  return std::make_unique<TForm1>(Source() + QStringLiteral("/INSTALL.EXE"), &dialogs, &link);
+}
+
+QByteArray CompressSzdd(const QByteArray& data, char storedChar) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath(QStringLiteral("data.bin"));
+  QFile f(plain);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(data);
+  f.close();
+  if (QProcess::execute(QStringLiteral("mscompress"), {plain}) != 0) return {};
+  QByteArray packed = ReadAll(plain + QLatin1Char('_'));
+  if (packed.size() >= 14) packed[9] = storedChar;
+  return packed;
+}
+
+QByteArray SampleData(int size, int seed) {
+  QByteArray out;
+  out.reserve(size);
+  quint32 x = static_cast<quint32>(seed) * 2654435761u + 1u;
+  while (out.size() < size) {
+    x = x * 1103515245u + 12345u;
+    // Words from a small vocabulary: compressible, never one repeated byte.
+    static const char* const words[] = {"keno ", "spot ", "ball ", "draw ", "bonus ", "credit ", "\n"};
+    out.append(words[(x >> 16) % 7]);
+  }
+  out.truncate(size);
+  return out;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Test doubles and fixtures for the installer: dialogs that answer at once and record what they showed, a
+// Program Manager link that records commands, SZDD files made from plain data with mscompress, and a
+// temporary home with a source folder.
+
+#include "installdialogs.h"
+#include "programmanagerlink.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class TForm1;
+
+struct ShownMessage {
+  QString Kind;  // "error", "plain", "information", "question"
+  QString Caption;
+  QString Text;
+};
+
+class FakeDialogs final : public InstallDialogs {
+ public:
+  void ShowError(QWidget*, const QString& message) override;
+  void ShowPlain(QWidget*, const QString& caption, const QString& text) override;
+  void ShowInformation(QWidget*, const QString& caption, const QString& text) override;
+  bool AskYesNo(QWidget*, const QString& text) override;
+
+  // Answers the n-th question (from 0); unset answers Yes.
+  std::function<bool(int)> Answer;
+  QList<ShownMessage> Shown;
+  QStringList Texts(const QString& kind) const;
+  int Questions = 0;
+};
+
+class RecordingLink final : public ProgramManagerLink {
+ public:
+  bool Open() override;
+  bool Execute(const QString& command) override;
+  void Close() override;
+  bool IsOpen() const override { return Opened; }
+
+  bool OpenSucceeds = true;
+  // Commands whose text starts with one of these are refused.
+  QStringList RefusePrefixes;
+  QStringList Commands;  // every command offered while open, accepted or not
+  int Opens = 0, Closes = 0;
+
+ private:
+  bool Opened = false;
+};
+
+// A temporary home (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME point into it) and a source folder "disk".
+class InstallFixture {
+ public:
+  InstallFixture();
+  ~InstallFixture();
+  bool IsValid() const { return Root.isValid(); }
+  QString Home() const;
+  QString Source() const;  // no trailing "/"
+  QString Path(const QString& relative) const;
+  void WriteIni(const QByteArray& installSection);
+  void WriteSourceFile(const QString& name, const QByteArray& data);
+  // Removes every file of the source folder except INSTALL.INI.
+  void ClearSource();
+  // A window started from the source folder, as if the installer ran from it.
+  std::unique_ptr<TForm1> Start(FakeDialogs& dialogs, ProgramManagerLink& link);
+
+ private:
+  QTemporaryDir Root;
+  QByteArray OldHome, OldConfig, OldData;
+};
+
+// The SZDD form of `data` made by mscompress, with `storedChar` (0 = none) as its stored last letter.
+QByteArray CompressSzdd(const QByteArray& data, char storedChar);
+// Data of `size` bytes that compresses well but is not a single repeated byte.
+QByteArray SampleData(int size, int seed);
+QByteArray ReadAll(const QString& path);

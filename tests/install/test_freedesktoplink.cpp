@@ -1,0 +1,273 @@
+// The freedesktop.org link: reading Program Manager requests, the files it writes into the menu folders,
+// the quoting and escaping of what goes into them, and safe file names.
+#include "desktopentry.h"
+#include "freedesktoplink.h"
+#include "installtestsupport.h"
+#include "progmancommands.h"
+#include "tform1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QString Describe(const std::optional<QList<ProgmanCommand>>& commands) {
+  if (!commands) return QStringLiteral("refused");
+  QStringList out;
+  for (const ProgmanCommand& c : *commands) out.append(c.Name + QLatin1Char('<') + c.Arguments.join(QLatin1Char('|')) + QLatin1Char('>'));
+  return out.join(QLatin1Char(' '));
+}
+
+QStringList AllFiles(const QString& dir) {
+  QStringList out;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) out.append(QDir(dir).relativeFilePath(it.next()));
+  out.sort();
+  return out;
+}
+
+// The value of `key` in the [Desktop Entry] group, as it stands in the file.
+QString RawValue(const QString& path, const QString& key) {
+  const QStringList lines = QString::fromUtf8(ReadAll(path)).split(QLatin1Char('\n'));
+  for (const QString& line : lines)
+    if (line.startsWith(key + QLatin1Char('='))) return line.mid(key.size() + 1);
+  return QStringLiteral("<absent>");
+}
+
+QString Validate(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("desktop-file-validate"), {path});
+  p.waitForFinished();
+  const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitCode() == 0 && !out.contains(QStringLiteral("error:")) ? QString() : out;
+}
+
+}  // namespace
+
+class TestFreedesktopLink : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void parse_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("parsed");
+    QTest::newRow("group") << QStringLiteral("[CreateGroup(Orvanta,TALVIX.GRP)]") << QStringLiteral("CreateGroup<Orvanta|TALVIX.GRP>");
+    QTest::newRow("two in a row") << QStringLiteral("[CreateGroup(G)][AddItem(/a/b,T)]") << QStringLiteral("CreateGroup<G> AddItem</a/b|T>");
+    QTest::newRow("blanks around unquoted") << QStringLiteral("[ AddItem ( a b ,  T  ) ]") << QStringLiteral("AddItem<a b|T>");
+    QTest::newRow("quoted holds , ] )") << QStringLiteral("[AddItem(\"x, [y]) z\",T)]") << QStringLiteral("AddItem<x, [y]) z|T>");
+    QTest::newRow("backslashes literal") << QStringLiteral("[AddItem(C:\\X\\Y.EXE,T)]") << QStringLiteral("AddItem<C:\\X\\Y.EXE|T>");
+    QTest::newRow("no parentheses") << QStringLiteral("[ExitProgman]") << QStringLiteral("ExitProgman<>");
+    QTest::newRow("empty fields") << QStringLiteral("[AddItem(/a,,,)]") << QStringLiteral("AddItem</a|||>");
+    QTest::newRow("missing ]") << QStringLiteral("[CreateGroup(G)") << QStringLiteral("refused");
+    QTest::newRow("missing )") << QStringLiteral("[CreateGroup(G]") << QStringLiteral("refused");
+    QTest::newRow("unterminated quote") << QStringLiteral("[AddItem(\"a,b)]") << QStringLiteral("refused");
+    QTest::newRow("text outside brackets") << QStringLiteral("CreateGroup(G)") << QStringLiteral("refused");
+    QTest::newRow("empty") << QString() << QStringLiteral("refused");
+  }
+
+  void parse() {
+    QFETCH(QString, request);
+    QFETCH(QString, parsed);
+    QCOMPARE(Describe(ParseProgmanRequest(request)), parsed);
+  }
+
+  void execQuoting_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("exec");  // as it stands in the file
+    QTest::newRow("plain path") << QStringList{QStringLiteral("/opt/game/talvix")} << QStringLiteral("/opt/game/talvix");
+    QTest::newRow("space") << QStringList{QStringLiteral("/opt/my game/run")} << QStringLiteral("\"/opt/my game/run\"");
+    QTest::newRow("dollar and backtick")
+        << QStringList{QStringLiteral("/bin/x"), QStringLiteral("$(id)`id`")} << QStringLiteral("/bin/x \"\\\\$(id)\\\\`id\\\\`\"");
+    QTest::newRow("double quote") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a\"b")} << QStringLiteral("/bin/x \"a\\\\\"b\"");
+    QTest::newRow("backslash: four in the file") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("C:\\T")}
+                                                 << QStringLiteral("/bin/x \"C:\\\\\\\\T\"");
+    QTest::newRow("percent is no field code") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("%f")} << QStringLiteral("/bin/x %%f");
+    QTest::newRow("shell characters") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a;b|c&d>e")}
+                                      << QStringLiteral("/bin/x \"a;b|c&d>e\"");
+    QTest::newRow("tilde and hash") << QStringList{QStringLiteral("~/x#1")} << QStringLiteral("\"~/x#1\"");
+    QTest::newRow("newline cannot end the line") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a\nKey=v")}
+                                                 << QStringLiteral("/bin/x \"a\\nKey=v\"");
+    QTest::newRow("equals and comma unquoted") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a=b,c")}
+                                               << QStringLiteral("/bin/x a=b,c");
+  }
+
+  void execQuoting() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, exec);
+    QCOMPARE(ExecValue(arguments), exec);
+  }
+
+  void escapes_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << QStringLiteral("Orvanta Help") << QStringLiteral("Orvanta Help");
+    QTest::newRow("newline adds no key") << QStringLiteral("T\nExec=evil") << QStringLiteral("T\\nExec=evil");
+    QTest::newRow("tab, CR, backslash") << QStringLiteral("a\tb\rc\\d") << QStringLiteral("a\\tb\\rc\\\\d");
+    QTest::newRow("other control characters dropped") << QStringLiteral("a\x01\x1b[b") << QStringLiteral("a[b");
+  }
+
+  void escapes() {
+    QFETCH(QString, value);
+    QFETCH(QString, escaped);
+    QCOMPARE(EscapeDesktopString(value), escaped);
+    QVERIFY(!EscapeDesktopString(value).contains(QLatin1Char('\n')));
+  }
+
+  void safeNames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("Orvanta") << QStringLiteral("Orvanta");
+    QTest::newRow("blank") << QStringLiteral("Orvanta Help") << QStringLiteral("Orvanta_Help");
+    QTest::newRow("..") << QStringLiteral("..") << QStringLiteral("_.");
+    QTest::newRow(".") << QStringLiteral(".") << QStringLiteral("_");
+    QTest::newRow("slashes") << QStringLiteral("../../etc/x") << QStringLiteral("_._.._etc_x");
+    QTest::newRow("control characters") << QStringLiteral("a\nb\x01") << QStringLiteral("a_b_");
+    QTest::newRow("hyphen of desktop ids") << QStringLiteral("a-b") << QStringLiteral("a_b");
+    QTest::newRow("empty") << QString() << QStringLiteral("_");
+    QTest::newRow("long") << QString(100, QLatin1Char('x')) << QString(64, QLatin1Char('x'));
+  }
+
+  void safeNames() {
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(SafeFileName(text), name);
+  }
+
+  // The worked example's installation, carried out on the desktop menu.
+  void workedExampleOnTheMenu() {
+    InstallFixture fx;
+    const QString oldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(fx.Home()));
+    fx.WriteIni("InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
+                "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=TALVIX.PNG\n"
+                "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n");
+    fx.WriteSourceFile(QStringLiteral("TALVIX.EXE"), "#!/bin/sh\n");
+    QFile::setPermissions(fx.Source() + QStringLiteral("/TALVIX.EXE"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fx.WriteSourceFile(QStringLiteral("TALVIX.HLP"), "<html></html>");
+    fx.WriteSourceFile(QStringLiteral("TALVIX.PNG"), "not checked for contents");
+    FakeDialogs dialogs;
+    FreedesktopLink link;
+    auto form = fx.Start(dialogs, link);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QDir::setCurrent(oldCwd);
+    QCOMPARE(dialogs.Shown.size(), 0);
+    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+
+    const QString data = fx.Home() + QStringLiteral("/.local/share");
+    const QString config = fx.Home() + QStringLiteral("/.config");
+    const QString target = fx.Home() + QStringLiteral("/C:/TALVIX");
+    const QString apps = data + QStringLiteral("/applications/progman-Orvanta/");
+    QCOMPARE(AllFiles(data), (QStringList{QStringLiteral("applications/progman-Orvanta/Orvanta.desktop"),
+                                          QStringLiteral("applications/progman-Orvanta/Orvanta_Help.desktop"),
+                                          QStringLiteral("applications/progman-Orvanta/Read_Me.desktop"),
+                                          QStringLiteral("desktop-directories/progman-Orvanta.directory")}));
+    QCOMPARE(AllFiles(config), QStringList{QStringLiteral("menus/applications-merged/progman-Orvanta.menu")});
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta.desktop"), QStringLiteral("Exec")), target + QStringLiteral("/TALVIX.EXE"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta.desktop"), QStringLiteral("Icon")), target + QStringLiteral("/TALVIX.PNG"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Name")), QStringLiteral("Orvanta Help"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Exec")),
+             QStringLiteral("xdg-open ") + target + QStringLiteral("/TALVIX.HLP"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Icon")), QStringLiteral("<absent>"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Read_Me.desktop"), QStringLiteral("Exec")), QStringLiteral("NOTEPAD.EXE C:/TALVIX/README.TXT"));
+    QCOMPARE(RawValue(data + QStringLiteral("/desktop-directories/progman-Orvanta.directory"), QStringLiteral("Name")),
+             QStringLiteral("Orvanta"));
+    const QString menu = QString::fromUtf8(ReadAll(config + QStringLiteral("/menus/applications-merged/progman-Orvanta.menu")));
+    QVERIFY2(menu.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"")), qPrintable(menu));
+    for (const QString& id : {QStringLiteral("progman-Orvanta-Orvanta.desktop"), QStringLiteral("progman-Orvanta-Orvanta_Help.desktop"),
+                              QStringLiteral("progman-Orvanta-Read_Me.desktop")})
+      QVERIFY2(menu.contains(QStringLiteral("<Filename>") + id + QStringLiteral("</Filename>")), qPrintable(menu));
+    QVERIFY(menu.contains(QStringLiteral("<Directory>progman-Orvanta.directory</Directory>")));
+    for (const QString& f : AllFiles(data))
+      if (f.endsWith(QStringLiteral(".desktop")) || f.endsWith(QStringLiteral(".directory")))
+        QVERIFY2(Validate(data + QLatin1Char('/') + f).isEmpty(), qPrintable(f + QStringLiteral(": ") + Validate(data + QLatin1Char('/') + f)));
+    for (const QString& f : AllFiles(data) + AllFiles(config)) QVERIFY2(!QFileInfo(f).fileName().startsWith(QLatin1Char('.')), qPrintable(f));
+  }
+
+  // Hostile names and texts: every file stays inside the menu folders, and what is refused writes nothing.
+  void unsafeInput_data() {
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QString>("accepted");  // Y/N per request
+    QTest::addColumn<QStringList>("files");  // below the temporary root
+    QTest::addColumn<QString>("name");       // Name of the last .desktop written, as read by a desktop
+    QTest::newRow("group ..") << QStringList{QStringLiteral("[CreateGroup(..)]"), QStringLiteral("[AddItem(/bin/true,..)]")}
+                              << QStringLiteral("YY")
+                              << QStringList{QStringLiteral("config/menus/applications-merged/progman-_..menu"),
+                                             QStringLiteral("data/applications/progman-_./_..desktop"),
+                                             QStringLiteral("data/desktop-directories/progman-_..directory")}
+                              << QStringLiteral("..");
+    QTest::newRow("slashes in group and title")
+        << QStringList{QStringLiteral("[CreateGroup(../../../x)]"), QStringLiteral("[AddItem(/bin/true,../../y)]")} << QStringLiteral("YY")
+        << QStringList{QStringLiteral("config/menus/applications-merged/progman-_._.._.._x.menu"),
+                       QStringLiteral("data/applications/progman-_._.._.._x/_._.._y.desktop"),
+                       QStringLiteral("data/desktop-directories/progman-_._.._.._x.directory")}
+        << QStringLiteral("../../y");
+    QTest::newRow("control characters refused")
+        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem(/bin/true,T\nExec=evil)]"),
+                       QStringLiteral("[CreateGroup(G\x01)]")}
+        << QStringLiteral("YNN")
+        << QStringList{QStringLiteral("config/menus/applications-merged/progman-G.menu"),
+                       QStringLiteral("data/desktop-directories/progman-G.directory")}
+        << QString();
+    QTest::newRow("item before any group refused") << QStringList{QStringLiteral("[AddItem(/bin/true,T)]")} << QStringLiteral("N")
+                                                   << QStringList{} << QString();
+    QTest::newRow("unknown command refused, stops the rest")
+        << QStringList{QStringLiteral("[DeleteGroup(G)][CreateGroup(G)]")} << QStringLiteral("N") << QStringList{} << QString();
+    QTest::newRow("equals sign in a title") << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem(/bin/true,a=b)]")}
+                                            << QStringLiteral("YY")
+                                            << QStringList{QStringLiteral("config/menus/applications-merged/progman-G.menu"),
+                                                           QStringLiteral("data/applications/progman-G/a_b.desktop"),
+                                                           QStringLiteral("data/desktop-directories/progman-G.directory")}
+                                            << QStringLiteral("a=b");
+  }
+
+  void unsafeInput() {
+    QFETCH(QStringList, requests);
+    QFETCH(QString, accepted);
+    QFETCH(QStringList, files);
+    QFETCH(QString, name);
+    QTemporaryDir root;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
+    FreedesktopLink link;
+    QVERIFY(link.Open());
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QString got;
+    for (const QString& r : requests) got += link.Execute(r) ? QLatin1Char('Y') : QLatin1Char('N');
+    QCOMPARE(got, accepted);
+    QCOMPARE(AllFiles(root.path()), files);
+    for (const QString& f : files)
+      if (f.endsWith(QStringLiteral(".desktop"))) {
+        QCOMPARE(RawValue(root.path() + QLatin1Char('/') + f, QStringLiteral("Name")), name);
+        QVERIFY(Validate(root.path() + QLatin1Char('/') + f).isEmpty());
+      }
+  }
+
+  void closedLinkRefuses() {
+    QTemporaryDir root;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path()));
+    FreedesktopLink link;
+    QVERIFY(!link.Execute(QStringLiteral("[CreateGroup(G)]")));
+    QVERIFY(link.Open());
+    QVERIFY(link.Execute(QStringLiteral("[CreateGroup(G)]")));
+    link.Close();
+    QVERIFY(!link.Execute(QStringLiteral("[AddItem(/bin/true,T)]")));
+    const QByteArray oldHome = qgetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    FreedesktopLink homeless;
+    QVERIFY(!homeless.Open());
+    qputenv("HOME", oldHome);
+  }
+};
+
+QTEST_MAIN(TestFreedesktopLink)
+#include "test_freedesktoplink.moc"

@@ -1,0 +1,186 @@
+// Start-up: INSTALL.INI read into the configuration and the window, the single-instance lock.
+#include "installconfig.h"
+#include "installtestsupport.h"
+#include "singleinstance.h"
+#include "tform1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QString Joined(const QStringList& fixed) {
+  QStringList l = fixed;
+  while (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+  return l.join(QLatin1Char('|'));
+}
+
+// The whole state after start-up, one "name: value" line per item.
+QStringList Describe(const TForm1& form, const QStringList& errors) {
+  const InstallConfigRecord& c = InstallConfig;
+  return {QStringLiteral("caption: ") + form.windowTitle(),
+          QStringLiteral("Label2: ") + form.Label2->text(),
+          QStringLiteral("DirName: ") + form.DirName->text(),
+          QStringLiteral("GroupTitle: ") + form.GroupTitle->text(),
+          QStringLiteral("GroupFile: ") + c.GroupFile,
+          QStringLiteral("ExeCount: %1").arg(c.ExeCount),
+          QStringLiteral("ExeNames: ") + Joined(c.ExeNames),
+          QStringLiteral("ExeTitles: ") + Joined(c.ExeTitles),
+          QStringLiteral("IconNames: ") + Joined(c.IconNames),
+          QStringLiteral("IconNumbers: ") + Joined(c.IconNumbers),
+          QStringLiteral("WinExeCount: %1").arg(c.WinExeCount),
+          QStringLiteral("WinExeNames: ") + Joined(c.WinExeNames),
+          QStringLiteral("WinExeTitles: ") + Joined(c.WinExeTitles),
+          QStringLiteral("WinDirFiles(%1): ").arg(c.WinDirFiles.size()) + c.WinDirFiles.join(QLatin1Char('|')),
+          QStringLiteral("SysDirFiles(%1): ").arg(c.SysDirFiles.size()) + c.SysDirFiles.join(QLatin1Char('|')),
+          QStringLiteral("FloppyCount: %1").arg(c.FloppyCount),
+          QStringLiteral("errors: ") + errors.join(QLatin1Char('|'))};
+}
+
+}  // namespace
+
+class TestInstallConfig : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startupState_data() {
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QStringList>("expected");  // lines of Describe that must be present
+
+    const QString invitation = QStringLiteral(" to your hard drive, click the INSTALL button below.");
+    QTest::newRow("worked example")
+        << QByteArray("InstallTitle=Orvanta\nDir=C:\\TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
+                      "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=C:\\TALVIX\\TALVIX.EXE\n"
+                      "IconNumber=0\nWinExeName=NOTEPAD.EXE C:\\TALVIX\\README.TXT\nWinExetitle=Read Me\n"
+                      "PutInSysDir=support.dl_\nNumberOfFloppys=2\n")
+        << QStringList{QStringLiteral("caption: Orvanta Setup"),
+                       QStringLiteral("Label2: To install Orvanta") + invitation,
+                       QStringLiteral("DirName: C:\\TALVIX"), QStringLiteral("GroupTitle: Orvanta"),
+                       QStringLiteral("GroupFile: TALVIX.GRP"), QStringLiteral("ExeCount: 2"),
+                       QStringLiteral("ExeNames: TALVIX.EXE|TALVIX.HLP"), QStringLiteral("ExeTitles: Orvanta|Orvanta Help"),
+                       QStringLiteral("IconNames: C:\\TALVIX\\TALVIX.EXE"), QStringLiteral("IconNumbers: 0"),
+                       QStringLiteral("WinExeCount: 1"), QStringLiteral("WinExeNames: NOTEPAD.EXE C:\\TALVIX\\README.TXT"),
+                       QStringLiteral("WinExeTitles: Read Me"), QStringLiteral("WinDirFiles(0): "),
+                       QStringLiteral("SysDirFiles(1): SUPPORT.DL_"), QStringLiteral("FloppyCount: 2"),
+                       QStringLiteral("errors: ")};
+    // The header line is written by the fixture; an "Other" section first moves the keys out of Install.
+    QTest::newRow("no Install section")
+        << QByteArray("[Other]\nInstallTitle=X\nExeName=A.EXE\n")
+        << QStringList{QStringLiteral("caption:  Setup"), QStringLiteral("Label2: To install ") + invitation,
+                       QStringLiteral("ExeCount: 1"), QStringLiteral("ExeNames: "), QStringLiteral("WinExeCount: 0"),
+                       QStringLiteral("FloppyCount: 1"), QStringLiteral("errors: ")};
+    QTest::newRow("A.EXE|") << QByteArray("ExeName=A.EXE|\n")
+                            << QStringList{QStringLiteral("ExeCount: 1"), QStringLiteral("ExeNames: A.EXE")};
+    QTest::newRow("|A.EXE") << QByteArray("ExeName=|A.EXE\n")
+                            << QStringList{QStringLiteral("ExeCount: 2"), QStringLiteral("ExeNames: |A.EXE")};
+    QTest::newRow("A||B") << QByteArray("ExeName=A||B\n")
+                          << QStringList{QStringLiteral("ExeCount: 3"), QStringLiteral("ExeNames: A||B")};
+    QTest::newRow("12 entries") << QByteArray("ExeName=1|2|3|4|5|6|7|8|9|10|11|12\nPutInWinDir=a|b|c|d|e|f|g|h|i|j|k|l\n")
+                                << QStringList{QStringLiteral("ExeCount: 10"), QStringLiteral("ExeNames: 1|2|3|4|5|6|7|8|9|10"),
+                                               QStringLiteral("WinDirFiles(10): A|B|C|D|E|F|G|H|I|J")};
+    const QByteArray long45(45, 'x');
+    QTest::newRow("45 characters")
+        << QByteArray("ExeName=" + long45 + "\nExetitle=" + long45 + "\nPutInSysDir=" + long45 + "\n")
+        << QStringList{QStringLiteral("ExeNames: ") + QString(40, QLatin1Char('x')),
+                       QStringLiteral("ExeTitles: ") + QString(40, QLatin1Char('x')),
+                       QStringLiteral("SysDirFiles(1): ") + QString(45, QLatin1Char('X'))};
+    QTest::newRow("exename") << QByteArray("exename=game.exe\nGROUPTITLE=Games\n")
+                             << QStringList{QStringLiteral("ExeNames: game.exe"), QStringLiteral("GroupTitle: Games")};
+    QTest::newRow("ctl.dl_|x.dll") << QByteArray("PutInSysDir=ctl.dl_|x.dll\n")
+                                   << QStringList{QStringLiteral("SysDirFiles(2): CTL.DL_|X.DLL"), QStringLiteral("WinDirFiles(0): ")};
+    QTest::newRow("0012") << QByteArray("NumberOfFloppys=0012\n")
+                          << QStringList{QStringLiteral("FloppyCount: 1"), QStringLiteral("errors: ")};
+    QTest::newRow("abc") << QByteArray("NumberOfFloppys=abc\n")
+                         << QStringList{QStringLiteral("FloppyCount: 1"),
+                                        QStringLiteral("errors: 'abc' is not a valid integer value.")};
+    QTest::newRow("negative") << QByteArray("NumberOfFloppys=-2\n")
+                              << QStringList{QStringLiteral("FloppyCount: 1"), QStringLiteral("errors: Range check error.")};
+    QTest::newRow("WinExetitle without WinExeName")
+        << QByteArray("WinExetitle=Read Me\n") << QStringList{QStringLiteral("WinExeCount: 0"), QStringLiteral("WinExeTitles: ")};
+    QTest::newRow("empty value is absent")
+        << QByteArray("ExeName=\nWinExeName=\nNumberOfFloppys=\n")
+        << QStringList{QStringLiteral("ExeCount: 1"), QStringLiteral("WinExeCount: 0"), QStringLiteral("FloppyCount: 1"),
+                       QStringLiteral("errors: ")};
+  }
+
+  void startupState() {
+    QFETCH(QByteArray, section);
+    QFETCH(QStringList, expected);
+    InstallFixture fx;
+    fx.WriteIni(section);
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    QVERIFY(form->Loaded());
+    QVERIFY(form->Gauge1->isHidden());
+    const QStringList state = Describe(*form, dialogs.Texts(QStringLiteral("error")));
+    for (const QString& line : expected) QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
+  }
+
+  void foldersFromTheSystem() {
+    InstallFixture fx;
+    const QString deep = fx.Source() + QLatin1Char('/') + QString(120, QLatin1Char('d')) + QLatin1Char('/') + QString(120, QLatin1Char('e'));
+    QVERIFY(QDir().mkpath(deep));
+    QFile ini(deep + QStringLiteral("/INSTALL.INI"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Install]\nDir=~/Games/Orvanta\n");
+    ini.close();
+    FakeDialogs dialogs;
+    RecordingLink link;
+    TForm1 form(deep + QStringLiteral("/install"), &dialogs, &link);
+    // A source path far beyond 80 characters still finds its INSTALL.INI.
+    QVERIFY(form.Loaded());
+    QCOMPARE(InstallConfig.SourceDir, deep + QLatin1Char('/'));
+    QCOMPARE(InstallConfig.WinDir, fx.Home() + QStringLiteral("/.config"));
+    QCOMPARE(InstallConfig.SysDir, fx.Home() + QStringLiteral("/.local/lib"));
+    QCOMPARE(form.DirName->text(), fx.Home() + QStringLiteral("/Games/Orvanta"));
+    QCOMPARE(link.Opens, 1);
+    QVERIFY(dialogs.Shown.isEmpty());
+  }
+
+  void missingIniEndsTheProgram() {
+    InstallFixture fx;
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    QVERIFY(!form->Loaded());
+    QCOMPARE(dialogs.Shown.size(), 1);
+    QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
+    QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));
+    QCOMPARE(dialogs.Shown[0].Text, QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+  }
+
+  void oneInstanceAtATime() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("install.lock"));
+    auto first = AcquireInstanceLock(path);
+    QVERIFY(first);
+    QVERIFY(!AcquireInstanceLock(path));
+    first.reset();
+    QVERIFY(AcquireInstanceLock(path));
+  }
+
+  void controlsAndKeys() {
+    InstallFixture fx;
+    fx.WriteIni("InstallTitle=Orvanta\n");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->size(), QSize(378, 262));
+    QCOMPARE(form->DirName->geometry(), QRect(120, 80, 249, 24));
+    QCOMPARE(form->Createbutton->geometry(), QRect(256, 224, 105, 33));
+    QCOMPARE(form->BitBtn1->text(), QStringLiteral("&Quit"));
+    QVERIFY(form->Createbutton->isDefault());
+    QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+  }
+};
+
+QTEST_MAIN(TestInstallConfig)
+#include "test_installconfig.moc"

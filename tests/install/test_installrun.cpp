@@ -1,0 +1,397 @@
+// Installations driven through the real window: diskettes, prompts, destinations, expansion, attributes
+// and the failures that end a run.
+#include "installconfig.h"
+#include "installtestsupport.h"
+#include "lzexpand.h"
+#include "tform1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <sys/stat.h>
+
+namespace {
+
+mode_t Mode(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Every entry below `dir`, relative, sorted: what a run left behind.
+QStringList Tree(const QString& dir) {
+  QStringList out;
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) out.append(QDir(dir).relativeFilePath(it.next()));
+  out.sort();
+  return out;
+}
+
+void PressInstall(TForm1& form) {
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.Createbutton, Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestInstallRun : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void diskettes_data() {
+    QTest::addColumn<int>("floppies");
+    QTest::addColumn<QStringList>("disks");  // the files of each diskette, blank-separated
+    QTest::addColumn<QString>("answers");    // Y or N per prompt
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("groupStep");
+
+    const QString p2 = QStringLiteral("Insert floppy 2 into drive please...");
+    const QString p3 = QStringLiteral("Insert floppy 3 into drive please...");
+    QTest::newRow("one diskette") << 1 << QStringList{QStringLiteral("A.TXT B.TXT")} << QString()
+                                  << QStringList{QStringLiteral("A.TXT"), QStringLiteral("B.TXT")} << QStringList{}
+                                  << QStringLiteral("Installation successful !!") << true;
+    QTest::newRow("three diskettes")
+        << 3 << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"), QStringLiteral("D3.TXT")} << QStringLiteral("YY")
+        << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"), QStringLiteral("D3.TXT")} << QStringList{p2, p3}
+        << QStringLiteral("Installation successful !!") << true;
+    QTest::newRow("No at the second prompt")
+        << 3 << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"), QStringLiteral("D3.TXT")} << QStringLiteral("YN")
+        << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT")} << QStringList{p2, p3}
+        << QStringLiteral("Installation canceled !!") << false;
+    // The program's own file, whatever its name, and INSTALL.EXE in any case stay on the diskette.
+    QTest::newRow("diskette of installer files only")
+        << 3 << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("install.exe install"), QStringLiteral("D3.TXT")}
+        << QStringLiteral("YY") << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D3.TXT")} << QStringList{p2, p3}
+        << QStringLiteral("Installation successful !!") << true;
+  }
+
+  void diskettes() {
+    QFETCH(int, floppies);
+    QFETCH(QStringList, disks);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, questions);
+    QFETCH(QString, status);
+    QFETCH(bool, groupStep);
+
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(QStringLiteral("Dir=%1\nGroupTitle=G\nExeName=D1.TXT\nNumberOfFloppys=%2\n").arg(target).arg(floppies).toUtf8());
+    auto putDisk = [&](int n) {
+      fx.ClearSource();
+      for (const QString& name : disks[n].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        fx.WriteSourceFile(name, QStringLiteral("contents of %1 on diskette %2\n").arg(name).arg(n + 1).toUtf8());
+    };
+    putDisk(0);
+    FakeDialogs dialogs;
+    dialogs.Answer = [&](int n) {
+      const bool yes = answers.at(n) == QLatin1Char('Y');
+      if (yes) putDisk(n + 1);
+      return yes;
+    };
+    RecordingLink link;
+    TForm1 form(fx.Source() + QStringLiteral("/install"), &dialogs, &link);
+    PressInstall(form);
+
+    QCOMPARE(dialogs.Texts(QStringLiteral("question")), questions);
+    QCOMPARE(Tree(target), installed);
+    QCOMPARE(form.Panel1->text(), status);
+    QCOMPARE(link.Commands.isEmpty(), !groupStep);
+    QVERIFY(form.Createbutton->isHidden());
+    QCOMPARE(form.Gauge1->isHidden(), !groupStep);
+    if (groupStep) QCOMPARE(form.Gauge1->value(), 100);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    for (const QString& name : installed)
+      QVERIFY(ReadAll(target + QLatin1Char('/') + name).startsWith(QStringLiteral("contents of %1").arg(name).toUtf8()));
+  }
+
+  void compressedFileStoredUnderItsName_data() {
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<char>("stored");
+    QTest::addColumn<QString>("stored_as");
+    QTest::newRow("GAME.EX_ holding GAME.EXE") << QStringLiteral("GAME.EX_") << 'E' << QStringLiteral("GAME.EXE");
+    QTest::newRow("lower-case name") << QStringLiteral("game.ex_") << 'E' << QStringLiteral("game.exe");
+    QTest::newRow("no stored letter") << QStringLiteral("GAME.EX_") << '\0' << QStringLiteral("GAME.EX");
+    QTest::newRow("no extension: name kept, data expanded") << QStringLiteral("talvix") << 'x' << QStringLiteral("talvix");
+  }
+
+  void compressedFileStoredUnderItsName() {
+    QFETCH(QString, found);
+    QFETCH(char, stored);
+    QFETCH(QString, stored_as);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(QStringLiteral("Dir=%1\n").arg(target).toUtf8());
+    const QByteArray plain = SampleData(5000, 7);
+    const QByteArray packed = CompressSzdd(plain, stored);
+    QVERIFY(packed.startsWith("SZDD"));
+    QVERIFY(packed.size() < plain.size());
+    fx.WriteSourceFile(found, packed);
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(Tree(target), QStringList{stored_as});
+    QCOMPARE(ReadAll(target + QLatin1Char('/') + stored_as), plain);
+    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+  }
+
+  void statusLineNamesTheFoundName() {
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(QStringLiteral("Dir=%1\nNumberOfFloppys=2\n").arg(target).toUtf8());
+    fx.WriteSourceFile(QStringLiteral("GAME.EX_"), CompressSzdd(SampleData(300, 1), 'E'));
+    FakeDialogs dialogs;
+    QString statusAtPrompt;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    dialogs.Answer = [&](int) {
+      statusAtPrompt = form->Panel1->text();
+      return false;
+    };
+    PressInstall(*form);
+    QCOMPARE(statusAtPrompt, QStringLiteral("GAME.EX_ copied to Hard Drive"));
+    QVERIFY(QFileInfo::exists(target + QStringLiteral("/GAME.EXE")));
+  }
+
+  void destinations() {
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    // Lower case in INSTALL.INI and on the diskette; a name in both lists goes to the Windows folder.
+    fx.WriteIni(QStringLiteral("Dir=%1\nPutInSysDir=support.dl_|CTL3D.DLL|BOTH.DAT\nPutInWinDir=both.dat|GAME.INI\n").arg(target).toUtf8());
+    fx.WriteSourceFile(QStringLiteral("SUPPORT.DL_"), CompressSzdd(SampleData(400, 2), 'L'));
+    fx.WriteSourceFile(QStringLiteral("ctl3d.dll"), SampleData(100, 3));
+    fx.WriteSourceFile(QStringLiteral("BOTH.DAT"), "both");
+    fx.WriteSourceFile(QStringLiteral("GAME.INI"), "[Game]\n");
+    fx.WriteSourceFile(QStringLiteral("GAME.TXT"), "text");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(Tree(fx.Home() + QStringLiteral("/.local/lib")), (QStringList{QStringLiteral("SUPPORT.DLL"), QStringLiteral("ctl3d.dll")}));
+    QCOMPARE(Tree(fx.Home() + QStringLiteral("/.config")), (QStringList{QStringLiteral("BOTH.DAT"), QStringLiteral("GAME.INI")}));
+    QCOMPARE(Tree(target), QStringList{QStringLiteral("GAME.TXT")});
+  }
+
+  void targetFolder_data() {
+    QTest::addColumn<QString>("dir");  // below the fixture's root
+    QTest::addColumn<QString>("file");
+    QTest::newRow("two levels below an existing folder") << QStringLiteral("home/new/deeper") << QStringLiteral("home/new/deeper/A.TXT");
+    QTest::newRow("trailing separator") << QStringLiteral("home/games/") << QStringLiteral("home/games/A.TXT");
+    QTest::newRow("path far beyond 255 characters")
+        << QStringLiteral("home/") + QString(200, QLatin1Char('p')) + QLatin1Char('/') + QString(200, QLatin1Char('q'))
+        << QStringLiteral("home/") + QString(200, QLatin1Char('p')) + QLatin1Char('/') + QString(200, QLatin1Char('q')) + QStringLiteral("/A.TXT");
+  }
+
+  void targetFolder() {
+    QFETCH(QString, dir);
+    QFETCH(QString, file);
+    InstallFixture fx;
+    fx.WriteIni(("Dir=" + fx.Path(dir) + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(ReadAll(fx.Path(file)), QByteArray("a"));
+  }
+
+  void folderThatCannotBeCreated() {
+    InstallFixture fx;
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    fx.WriteIni(("Dir=" + fx.Source() + "/A.TXT/sub\n").toUtf8());
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Shown.size(), 1);
+    QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
+    QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));
+    QCOMPARE(dialogs.Shown[0].Text, QStringLiteral("Create Directory has failed !!"));
+    QVERIFY(form->Createbutton->isVisible());
+    QVERIFY(link.Commands.isEmpty());
+  }
+
+  void onlyPlainVisibleFilesAreCopied() {
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("PLAIN.TXT"), "plain");
+    fx.WriteSourceFile(QStringLiteral(".HIDDEN"), "hidden");
+    QVERIFY(QDir(fx.Source()).mkdir(QStringLiteral("SUBDIR")));
+    fx.WriteSourceFile(QStringLiteral("SUBDIR/INNER.TXT"), "inner");
+    fx.WriteSourceFile(QStringLiteral("../SECRET.TXT"), "outside the diskette");
+    QVERIFY(QFile::link(fx.Path(QStringLiteral("SECRET.TXT")), fx.Source() + QStringLiteral("/LINK.TXT")));
+    QVERIFY(QFile::link(fx.Source() + QStringLiteral("/SUBDIR"), fx.Source() + QStringLiteral("/LINKDIR")));
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(Tree(target), QStringList{QStringLiteral("PLAIN.TXT")});
+  }
+
+  void readOnlyStaysReadOnly() {
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("RO.TXT"), "first");
+    fx.WriteSourceFile(QStringLiteral("PROG"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(fx.Source() + QStringLiteral("/RO.TXT"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(fx.Source() + QStringLiteral("/PROG"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                          QFile::ReadGroup | QFile::ExeGroup));
+    {
+      FakeDialogs dialogs;
+      RecordingLink link;
+      auto form = fx.Start(dialogs, link);
+      PressInstall(*form);
+      QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    }
+    const QString ro = target + QStringLiteral("/RO.TXT");
+    QCOMPARE(Mode(ro), mode_t(0444));
+    QCOMPARE(Mode(target + QStringLiteral("/PROG")), mode_t(0750));
+
+    // The second run meets the read-only copy; the permission bits decide, also for root.
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    QFile::setPermissions(fx.Source() + QStringLiteral("/RO.TXT"), QFile::ReadOwner | QFile::WriteOwner);
+    fx.WriteSourceFile(QStringLiteral("RO.TXT"), "second");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{QStringLiteral("File access denied.")});
+    QCOMPARE(ReadAll(ro), QByteArray("first"));
+    QCOMPARE(form->Panel1->text(), QStringLiteral("PROG copied to Hard Drive"));
+    QVERIFY(form->Createbutton->isVisible());
+    QVERIFY(link.Commands.isEmpty());
+    QVERIFY(QFileInfo::exists(target + QStringLiteral("/A.TXT")));
+    QCOMPARE(Tree(target).filter(QStringLiteral(".install")), QStringList{});
+  }
+
+  void existingFileOverwritten() {
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(target));
+    QFile old(target + QStringLiteral("/A.TXT"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older and longer file");
+    old.close();
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "new");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Shown.size(), 0);
+    QCOMPARE(ReadAll(target + QStringLiteral("/A.TXT")), QByteArray("new"));
+  }
+
+  // Damaged or hostile compressed files end the run with the copy error and leave nothing behind; an
+  // older file of the same name stays as it was.
+  void badCompressedFiles_data() {
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QByteArray>("contents");
+    const QByteArray packed = CompressSzdd(SampleData(6000, 4), 'T');
+    QTest::newRow("cut short") << QStringLiteral("DATA.TX_") << packed.left(packed.size() * 2 / 3);
+    QTest::newRow("header claims more") << QStringLiteral("DATA.TX_") << [&] {
+      QByteArray b = packed;
+      b[10] = char(b[10] + 1);
+      return b;
+    }();
+    QTest::newRow("stored letter '/'") << QStringLiteral("DATA.TX_") << [&] {
+      QByteArray b = packed;
+      b[9] = '/';
+      return b;
+    }();
+    QTest::newRow("stored letter newline") << QStringLiteral("DATA.TX_") << [&] {
+      QByteArray b = packed;
+      b[9] = '\n';
+      return b;
+    }();
+  }
+
+  void badCompressedFiles() {
+    QFETCH(QString, found);
+    QFETCH(QByteArray, contents);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(target));
+    QFile old(target + QStringLiteral("/DATA.TXT"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    fx.WriteSourceFile(found, contents);
+    fx.WriteSourceFile(QStringLiteral("ZZ.TXT"), "after the bad file");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{QStringLiteral("Error while copying files !!.")});
+    QCOMPARE(Tree(fx.Path(QStringLiteral("target"))), QStringList{QStringLiteral("DATA.TXT")});
+    QCOMPARE(ReadAll(target + QStringLiteral("/DATA.TXT")), QByteArray("older"));
+    QVERIFY(link.Commands.isEmpty());
+    QVERIFY(form->Createbutton->isVisible());
+  }
+
+  void expandedNames_data() {
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<char>("stored");
+    QTest::addColumn<QString>("expanded");  // empty: refused
+    QTest::newRow("upper case") << QStringLiteral("GAME.EX_") << 'E' << QStringLiteral("GAME.EXE");
+    QTest::newRow("lower case follows the name") << QStringLiteral("read.tx_") << 'T' << QStringLiteral("read.txt");
+    QTest::newRow("nothing stored") << QStringLiteral("GAME.EX_") << '\0' << QStringLiteral("GAME.EX");
+    QTest::newRow("no extension") << QStringLiteral("GAME_") << 'E' << QStringLiteral("GAME_");
+    QTest::newRow("extension not ending in _") << QStringLiteral("GAME.EXE") << 'E' << QStringLiteral("GAME.EXE");
+    QTest::newRow("becomes .") << QStringLiteral("._") << '\0' << QString();
+    QTest::newRow("becomes ..") << QStringLiteral("._") << '.' << QString();
+    QTest::newRow("slash") << QStringLiteral("A.B_") << '/' << QString();
+    QTest::newRow("backslash") << QStringLiteral("A.B_") << '\\' << QString();
+    QTest::newRow("control character") << QStringLiteral("A.B_") << '\x01' << QString();
+  }
+
+  void expandedNames() {
+    QFETCH(QString, found);
+    QFETCH(char, stored);
+    QFETCH(QString, expanded);
+    SzddInfo info;
+    info.Compressed = true;
+    info.MissingChar = stored;
+    const std::optional<QString> got = ExpandedName(found, info);
+    QCOMPARE(got.value_or(QString()), expanded);
+    // A file that is not compressed keeps its name whatever it is called.
+    QCOMPARE(ExpandedName(found, SzddInfo{}).value_or(QString()), found);
+  }
+
+  void lookAlikesCopiedUnchanged_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("plain text") << QByteArray("just some text, not compressed at all\n");
+    QTest::newRow("shorter than a header") << QByteArray("SZDD");
+    QTest::newRow("KWAJ") << QByteArray("KWAJ\x88\xf0\x27\xd1\x00\x00\x12\x00\x00\x00payload", 22);
+    QTest::newRow("SZDD magic, bad mode") << QByteArray("SZDD\x88\xf0\x27\x33" "B\x00\x10\x00\x00\x00payload", 21);
+  }
+
+  void lookAlikesCopiedUnchanged() {
+    QFETCH(QByteArray, contents);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("FILE.DA_"), contents);
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(ReadAll(target + QStringLiteral("/FILE.DA_")), contents);
+  }
+};
+
+QTEST_MAIN(TestInstallRun)
+#include "test_installrun.moc"
