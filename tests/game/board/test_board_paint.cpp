@@ -4,13 +4,13 @@
 Q_DECLARE_METATYPE(SpotState)
 
 namespace {
-struct LookSpec {
+struct LookColours {
   const char* Tile;
   QRgb Face;
   QRgb Number;
   bool Filled;
 };
-LookSpec Spec(SpotState look) {
+LookColours ColoursOf(SpotState look) {
   switch (look) {
     case ssOpen: return {"Image1", qRgb(0, 0, 255), qRgb(255, 255, 255), false};
     case ssPicked: return {"Image2", qRgb(255, 255, 0), qRgb(0, 0, 0), true};
@@ -46,10 +46,10 @@ class TestBoardPaint : public QObject {
     QFETCH(SpotState, look);
     Board b;
     b.Form->PaintSpot(index, look);
-    const LookSpec spec = Spec(look);
-    const QImage& tile = Picture(QLatin1String(spec.Tile));
+    const LookColours want = ColoursOf(look);
+    const QImage& tile = Picture(QLatin1String(want.Tile));
     QVERIFY(!tile.isNull());
-    QCOMPARE(tile.pixel(3, 3), spec.Face);
+    QCOMPARE(tile.pixel(3, 3), want.Face);
     const QRect cell = SpotCell(index);
     const QImage& s = b.Surface();
     const QRect box = NumberBox(QString::number(index + 1), SansSerif(16, true), 24, 16);
@@ -58,14 +58,14 @@ class TestBoardPaint : public QObject {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 48; ++x) {
         const QRgb got = s.pixel(cell.left() + x, cell.top() + y);
-        const QRgb ground = spec.Filled && box.contains(x, y) ? spec.Face : tile.pixel(x, y);
+        const QRgb ground = want.Filled && box.contains(x, y) ? want.Face : tile.pixel(x, y);
         if (!box.contains(x, y)) {
           if (got != ground) QFAIL(qPrintable(QStringLiteral("tile differs at %1,%2").arg(x).arg(y)));
           continue;
         }
         if (got == ground) continue;
         ink |= QRect(x, y, 1, 1);
-        numberPixels += got == spec.Number;
+        numberPixels += got == want.Number;
       }
     QVERIFY2(numberPixels >= 10, qPrintable(QString::number(numberPixels)));
     QVERIFY(qAbs(ink.center().x() - 24) <= 2);
