@@ -1,0 +1,167 @@
+#include "helpviewer.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "webbrowsers.h"
+
+namespace {
+
+QString ApplicationHelpFile;
+QPointer<HelpViewer> Viewer;
+
+bool IsWebLink(const QUrl& link) {
+  const QString scheme = link.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp");
+}
+
+// The viewer lives under the window that asked for it last, so that it takes input while that window is
+// modal. When such a window goes away (hidden by its own code, not by the desktop minimising it) the
+// viewer moves up to the window above it instead of dying with it.
+class OwnerWatch final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && !event->spontaneous() && Viewer && Viewer->parentWidget() == watched) {
+      QWidget* above = static_cast<QWidget*>(watched)->parentWidget();
+      if (above) {
+        const bool shown = Viewer->isVisible();
+        const QPoint place = Viewer->pos();
+        Viewer->setParent(above->window(), Qt::Window);
+        Viewer->move(place);
+        if (shown) Viewer->show();
+      }
+    }
+    return false;
+  }
+};
+
+HelpViewer* ViewerFor(QWidget* owner) {
+  static OwnerWatch watch;
+  QWidget* window = owner ? owner->window() : nullptr;
+  if (!Viewer) {
+    Viewer = new HelpViewer(window);
+    if (window) Viewer->move(window->pos() + QPoint(40, 40));
+  } else if (Viewer->parentWidget() != window) {
+    const QPoint place = Viewer->pos();
+    Viewer->setParent(window, Qt::Window);
+    Viewer->move(place);
+  }
+  if (window) window->installEventFilter(&watch);
+  return Viewer;
+}
+
+void Show(QWidget* owner, const QString& page) {
+  HelpViewer* viewer = ViewerFor(owner);
+  viewer->ShowPage(page, HelpContentsPage(ApplicationHelpFile));
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+}
+
+}  // namespace
+
+void SetHelpFile(const QString& path) { ApplicationHelpFile = path; }
+const QString& HelpFile() { return ApplicationHelpFile; }
+
+QString HelpFolder(const QString& helpFile) {
+  const QFileInfo file(helpFile);
+  return file.path() + QStringLiteral("/help/") + file.completeBaseName() + QLatin1Char('/');
+}
+
+QString HelpContentsPage(const QString& helpFile) { return HelpFolder(helpFile) + QStringLiteral("index.html"); }
+
+QString HelpTopicPage(const QString& helpFile, int context) {
+  return HelpFolder(helpFile) + QString::number(context) + QStringLiteral(".html");
+}
+
+void ShowHelpContents(QWidget* owner) { Show(owner, HelpContentsPage(ApplicationHelpFile)); }
+
+void ShowHelpTopic(QWidget* owner, int context) { Show(owner, HelpTopicPage(ApplicationHelpFile, context)); }
+
+HelpViewer* CurrentHelpViewer() { return Viewer; }
+
+HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), Browsers(&DesktopBrowsers()) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("HelpViewer"));
+  setWindowTitle(QStringLiteral("Help"));
+  resize(680, 560);
+
+  ContentsBtn = new QPushButton(QStringLiteral("&Contents"), this);
+  BackBtn = new QPushButton(QStringLiteral("&Back"), this);
+  ForwardBtn = new QPushButton(QStringLiteral("&Forward"), this);
+  Browser = new QTextBrowser(this);
+  ContentsBtn->setObjectName(QStringLiteral("ContentsBtn"));
+  BackBtn->setObjectName(QStringLiteral("BackBtn"));
+  ForwardBtn->setObjectName(QStringLiteral("ForwardBtn"));
+  Browser->setObjectName(QStringLiteral("Browser"));
+  // Every link comes to LinkClicked: help pages open here, web links in the desktop's browser.
+  Browser->setOpenLinks(false);
+  Browser->setOpenExternalLinks(false);
+  BackBtn->setEnabled(false);
+  ForwardBtn->setEnabled(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ContentsBtn);
+  buttons->addWidget(BackBtn);
+  buttons->addWidget(ForwardBtn);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(Browser);
+
+  connect(ContentsBtn, &QPushButton::clicked, this, [this] { Open(QUrl::fromLocalFile(ContentsFile)); });
+  connect(BackBtn, &QPushButton::clicked, Browser, &QTextBrowser::backward);
+  connect(ForwardBtn, &QPushButton::clicked, Browser, &QTextBrowser::forward);
+  connect(Browser, &QTextBrowser::backwardAvailable, BackBtn, &QPushButton::setEnabled);
+  connect(Browser, &QTextBrowser::forwardAvailable, ForwardBtn, &QPushButton::setEnabled);
+  connect(Browser, &QTextBrowser::anchorClicked, this, &HelpViewer::LinkClicked);
+  connect(Browser, &QTextBrowser::sourceChanged, this, &HelpViewer::PageChanged);
+}
+
+void HelpViewer::ShowPage(const QString& path, const QString& contentsPage) {
+  ContentsFile = contentsPage;
+  Open(QUrl::fromLocalFile(path));
+}
+
+void HelpViewer::LinkClicked(const QUrl& link) {
+  const QUrl target = QUrl::fromLocalFile(CurrentFile).resolved(link);
+  if (target.isLocalFile()) {
+    Open(target);
+  } else if (IsWebLink(target) && !Browsers->OpenDefault(target)) {
+    QMessageBox::information(this, QStringLiteral("Information"), QStringLiteral("Not Able to Load your Web Browser"));
+  }
+}
+
+void HelpViewer::Open(const QUrl& page) {
+  const QString file = page.toLocalFile();
+  if (QFileInfo(file).isFile()) {
+    // After the not-found text the browser still believes it shows its old source; asked for that same
+    // file again it would only scroll, so it is made to read it anew.
+    const bool stale = !Found && Browser->source().adjusted(QUrl::RemoveFragment) == page.adjusted(QUrl::RemoveFragment);
+    Browser->setSource(page);
+    if (stale) Browser->reload();
+    PageChanged(page);
+    return;
+  }
+  Found = false;
+  CurrentFile = file;
+  setWindowTitle(QStringLiteral("Help"));
+  Browser->setHtml(QStringLiteral("<h2>Help page not found</h2><p>The help viewer cannot find the page</p>"
+                                  "<p><tt>%1</tt></p><p>The game's help pages belong in the folder "
+                                  "<tt>help</tt> beside the program.</p>")
+                       .arg(file.toHtmlEscaped()));
+}
+
+void HelpViewer::PageChanged(const QUrl& page) {
+  Found = true;
+  CurrentFile = page.toLocalFile();
+  const QString title = Browser->documentTitle();
+  setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The game's help viewer: a window that shows the HTML pages of a help file. A help file
+// "<dir>/<NAME>.HLP" is the folder "<dir>/help/<NAME>/": its contents page is index.html there, and the
+// topic of help context N is N.html there.
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QPushButton;
+class QTextBrowser;
+class WebBrowsers;
+
+// The application's help file (ProgramDir + "TALVIX.HLP" normally); F1 and the Help menu use it.
+void SetHelpFile(const QString& path);
+const QString& HelpFile();
+
+// The folder of a help file's pages, ending in "/".
+QString HelpFolder(const QString& helpFile);
+// The page of the contents, and of help context `context` (> 0), of a help file.
+QString HelpContentsPage(const QString& helpFile);
+QString HelpTopicPage(const QString& helpFile, int context);
+
+// Show the contents page / topic `context` of the current help file in the help viewer window (one
+// non-modal viewer window owned by `owner`, reused, raised). A missing file: the viewer itself says so.
+void ShowHelpContents(QWidget* owner);
+void ShowHelpTopic(QWidget* owner, int context);
+
+class HelpViewer;
+// The viewer window while it exists (it is deleted when closed or with its owner), else null.
+HelpViewer* CurrentHelpViewer();
+
+class HelpViewer final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit HelpViewer(QWidget* owner);
+
+  // Shows the page file `path`; `contentsPage` becomes the page of the Contents button.
+  void ShowPage(const QString& path, const QString& contentsPage);
+  // The file of the page shown or, when it is missing, of the page asked for.
+  QString PageFile() const { return CurrentFile; }
+  bool PageFound() const { return Found; }
+  // Where links outside the help pages (http, mailto …) go; the desktop's browsers unless replaced.
+  void UseBrowsers(WebBrowsers& browsers) { Browsers = &browsers; }
+
+  QPushButton* ContentsBtn = nullptr;
+  QPushButton* BackBtn = nullptr;
+  QPushButton* ForwardBtn = nullptr;
+  QTextBrowser* Browser = nullptr;
+
+ private:
+  void LinkClicked(const QUrl& link);
+  void Open(const QUrl& page);
+  void PageChanged(const QUrl& page);
+
+  QString ContentsFile;
+  QString CurrentFile;
+  bool Found = false;
+  WebBrowsers* Browsers;
+};

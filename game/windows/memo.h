@@ -1,0 +1,13 @@
+#pragma once
+// A read-only, borderless memo of the information windows: wraps its text at its width, shows no scroll
+// bars, and passes Tab on to the next control.
+
+#include <QColor>
+#include <QFont>
+
+class QPlainTextEdit;
+class QRect;
+class QWidget;
+
+QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const char* name, const QRect& place, const QFont& font,
+                             const QColor& background, const QColor& text);

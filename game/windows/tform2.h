@@ -1,0 +1,45 @@
+#pragma once
+// The payoff window "Keno Payoffs": the whole payout table as a grid of spots (columns) by hits (rows),
+// painted anew from PayoutMultiplier on every paint. Modal, created for each opening; it holds nothing.
+
+#include <QDialog>
+#include <QPoint>
+
+class QLabel;
+class QPainter;
+class QPushButton;
+
+class TForm2 final : public QDialog {
+  Q_OBJECT
+ public:
+  // `startPosition`: the main window's start-up position (StartLeft, StartTop), where this window opens.
+  explicit TForm2(QPoint startPosition, QWidget* parent = nullptr);
+
+  static constexpr int HelpContext = 41004;
+
+  // Paints the grid onto a canvas of the client area's size, each text on an opaque black cell.
+  void FormPaint(QPainter& canvas) const;
+  // Moves the window's outer top-left corner to the start position.
+  void FormActivate();
+  void BitBtn2Click();
+
+  QLabel* Image3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* Image2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void PlaceOnFirstActivation();
+
+  QPoint StartPosition;
+  bool ActivatePending = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The web-site window: a short text, a button that opens the maker's web address in the default browser,
+// Cancel, and a second-browser button that lies outside the client area: never seen, but first in the tab
+// order, so Enter or Space pressed at once goes to it.
+
+#include <QDialog>
+#include <QUrl>
+
+class QPlainTextEdit;
+class QPushButton;
+class WebBrowsers;
+
+class TForm3 final : public QDialog {
+  Q_OBJECT
+ public:
+  // `browsers`: the desktop's real ones when null; a given one must outlive the window.
+  explicit TForm3(QWidget* parent = nullptr, WebBrowsers* browsers = nullptr);
+
+  // The text of Memo1, with its two carriage return and line feed pairs.
+  static QString Memo1Text();
+
+  void FormCreate();
+  // Opens the web address in the default browser; says so when that fails. The window closes after it.
+  void BitBtn2Click();
+  // Starts the second browser on the web address; an error box when it cannot. The window closes after it.
+  void BitBtn1Click();
+  void OpenInExplorer(const QString& address);
+
+  // The default-browser opener's settings. The desktop decides the browser window's state.
+  struct GoToWeb {
+    QUrl Url;
+    QString EMail;
+  } GoToWeb1;
+
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  WebBrowsers& Browsers;
+};

@@ -1,1 +1,0 @@
-// The payoff window, the help viewer and the information windows.

@@ -1,0 +1,596 @@
+// The payoff window, the help viewer and the information windows, driven on the offscreen platform.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "art.h"
+#include "helpviewer.h"
+#include "payout.h"
+#include "recordingbrowsers.h"
+#include "taboutbox.h"
+#include "tform2.h"
+#include "tform3.h"
+#include "tfreecd.h"
+#include "webbrowsers.h"
+#include "websettings.h"
+
+namespace {
+
+const QColor White(255, 255, 255);
+const QColor Red(255, 0, 0);
+
+// What the grid should show at one place: `text` in MS Sans Serif bold of `pixelSize`, right edge at `right`,
+// cell top at `top`.
+struct GridText {
+  QString Text;
+  int PixelSize;
+  QColor Colour;
+  int Right;
+  int Top;
+
+  QFont Font() const { return SansSerif(PixelSize, true); }
+  QRect Cell() const {
+    const QFontMetrics m(Font());
+    const int width = m.horizontalAdvance(Text);
+    return QRect(Right - width, Top, width, m.height());
+  }
+};
+
+// The pixels `expected` alone gives on black, compared with the shot in its cell and a margin around it.
+bool ShotShows(const QImage& shot, const GridText& expected, QString* why) {
+  QImage alone(shot.size(), QImage::Format_RGB32);
+  alone.fill(Qt::black);
+  {
+    QPainter p(&alone);
+    p.setFont(expected.Font());
+    p.setPen(expected.Colour);
+    const QRect cell = expected.Cell();
+    p.drawText(cell.left(), cell.top() + QFontMetrics(expected.Font()).ascent(), expected.Text);
+  }
+  const QRect area = expected.Cell().adjusted(-2, -2, 2, 2) & shot.rect();
+  int differing = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (shot.pixel(x, y) != alone.pixel(x, y)) ++differing;
+  if (differing) *why = QStringLiteral("%1 pixels differ around %2").arg(differing).arg(expected.Text);
+  return differing == 0;
+}
+
+QImage Shot(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// All the texts the grid holds: headings, and a cell for every s ≥ h.
+QList<GridText> WholeGrid() {
+  QList<GridText> all;
+  for (int n = 1; n <= 10; ++n) {
+    all.append({QString::number(n), 24, Red, 54 * n + 70, 64});
+    all.append({QString::number(n), 24, Red, 90, 26 * n + 70});
+  }
+  for (int s = 1; s <= 10; ++s)
+    for (int h = 1; h <= s; ++h) {
+      const int m = PayoutMultiplier(s, h);
+      all.append(m > 0 ? GridText{QString::number(m), 16, White, 54 * s + 70, 27 * h + 70}
+                       : GridText{QStringLiteral("--"), 16, White, 54 * s + 70, 26 * h + 70});
+    }
+  return all;
+}
+
+// Closes every message box that opens while it lives, remembering the last one.
+class BoxCloser {
+ public:
+  BoxCloser() {
+    Timer.setInterval(5);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->buttons().isEmpty()) return;
+      ++Seen;
+      Title = box->windowTitle();
+      Text = box->text();
+      Icon = box->icon();
+      Buttons = box->buttons().size();
+      box->buttons().first()->click();
+    });
+    Timer.start();
+  }
+  int Seen = 0;
+  QString Title, Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  qsizetype Buttons = 0;
+
+ private:
+  QTimer Timer;
+};
+
+void WriteFile(const QString& path, const QString& text) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text.toUtf8());
+}
+
+// Clicks the link whose visible text is `text` in the viewer's page.
+void ClickLink(QTextBrowser* browser, const QString& text) {
+  QTextCursor found = browser->document()->find(text);
+  QVERIFY2(!found.isNull(), qPrintable(text));
+  found.setPosition(found.selectionStart() + 1);
+  const QPoint at = browser->cursorRect(found).center();
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+}
+
+void Activate(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void CloseViewer() {
+  if (HelpViewer* viewer = CurrentHelpViewer()) delete viewer;
+}
+
+}  // namespace
+
+class TestWindows : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanup();
+
+  void gridShowsCell_data();
+  void gridShowsCell();
+  void gridDrawsNothingElse();
+  void payoffWindowOpensAtStartPosition_data();
+  void payoffWindowOpensAtStartPosition();
+  void payoffHelpShowsTopic41004_data();
+  void payoffHelpShowsTopic41004();
+  void viewerSurvivesItsModalOwner();
+
+  void helpPagesOfHelpFile_data();
+  void helpPagesOfHelpFile();
+  void viewerShowsContentsAndTopics();
+  void catalogueLeavesManualAsHelpFile();
+  void viewerFollowsLinks();
+  void viewerSaysWhenPageIsMissing();
+
+  void webWindowKeysAndClicks_data();
+  void webWindowKeysAndClicks();
+  void webWindowFailures_data();
+  void webWindowFailures();
+  void secondBrowserGetsAddressAsOneArgument();
+  void secondBrowserMissingGivesPlatformMessage();
+
+  void smallWindows_data();
+  void smallWindows();
+  void memoTexts();
+
+ private:
+  QTemporaryDir Dir;
+  QString Manual, Catalogue;
+};
+
+void TestWindows::initTestCase() {
+  InstallFonts();
+  QVERIFY(Dir.isValid());
+  Manual = Dir.filePath(QStringLiteral("TALVIX.HLP"));
+  Catalogue = Dir.filePath(QStringLiteral("CATALOG.HLP"));
+  const QString page = QStringLiteral("<html><head><title>%1</title></head><body><p>%1</p>%2</body></html>");
+  WriteFile(HelpContentsPage(Manual),
+            page.arg(QStringLiteral("Manual contents"),
+                     QStringLiteral("<p><a href=\"41004.html\">Payoffs</a> <a href=\"../CATALOG/index.html\">Catalogue</a> "
+                                    "<a href=\"https://games.example/x?a=1\">Website</a> "
+                                    "<a href=\"nowhere.html\">Broken</a></p>")));
+  WriteFile(HelpTopicPage(Manual, 41002), page.arg(QStringLiteral("Main window"), QString()));
+  WriteFile(HelpTopicPage(Manual, 41004), page.arg(QStringLiteral("Payoff window"), QString()));
+  WriteFile(HelpContentsPage(Catalogue), page.arg(QStringLiteral("Catalogue contents"), QString()));
+  SetHelpFile(Manual);
+}
+
+void TestWindows::cleanup() {
+  CloseViewer();
+  SetHelpFile(Manual);
+}
+
+void TestWindows::gridShowsCell_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("pixelSize");
+  QTest::addColumn<QColor>("colour");
+  QTest::addColumn<int>("right");
+  QTest::addColumn<int>("top");
+  // The payout table's edges, written out.
+  QTest::newRow("row 1 col 1 pays 1") << "1" << 16 << White << 124 << 97;
+  for (int s = 2; s <= 10; ++s)
+    QTest::addRow("row 1 col %d --", s) << "--" << 16 << White << 54 * s + 70 << 96;
+  QTest::newRow("col 10 row 2 --") << "--" << 16 << White << 610 << 122;
+  QTest::newRow("col 10 row 3 --") << "--" << 16 << White << 610 << 148;
+  QTest::newRow("col 10 row 10 pays 5000, 10 px below its heading") << "5000" << 16 << White << 610 << 340;
+  QTest::newRow("row heading 10") << "10" << 24 << Red << 90 << 330;
+  QTest::newRow("column heading 10") << "10" << 24 << Red << 610 << 64;
+  // Every text, from the table and the grid's geometry.
+  for (const GridText& t : WholeGrid())
+    QTest::addRow("%s %dpx at %d,%d", qPrintable(t.Text), t.PixelSize, t.Right, t.Top)
+        << t.Text << t.PixelSize << t.Colour << t.Right << t.Top;
+}
+
+void TestWindows::gridShowsCell() {
+  QFETCH(QString, text);
+  QFETCH(int, pixelSize);
+  QFETCH(QColor, colour);
+  QFETCH(int, right);
+  QFETCH(int, top);
+  TForm2 form(QPoint(0, 0));
+  QString why;
+  QVERIFY2(ShotShows(Shot(form), {text, pixelSize, colour, right, top}, &why), qPrintable(why));
+}
+
+void TestWindows::gridDrawsNothingElse() {
+  TForm2 form(QPoint(0, 0));
+  const QImage shot = Shot(form);
+  QRegion allowed;
+  for (const GridText& t : WholeGrid()) allowed += t.Cell().adjusted(-1, -1, 1, 1);
+  for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) allowed += control->geometry();
+  int stray = 0;
+  QPoint first;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (!allowed.contains(QPoint(x, y)) && shot.pixel(x, y) != qRgb(0, 0, 0) && !stray++) first = QPoint(x, y);
+  QVERIFY2(stray == 0, qPrintable(QStringLiteral("%1 stray pixels, first at %2,%3").arg(stray).arg(first.x()).arg(first.y())));
+  // Label1 fills the lower-left half: it must not cover any cell.
+  for (const GridText& t : WholeGrid()) QVERIFY(!form.Label1->geometry().intersects(t.Cell()));
+  QCOMPARE(form.Label1->geometry(), QRect(128, 288, 241, 137));
+}
+
+void TestWindows::payoffWindowOpensAtStartPosition_data() {
+  QTest::addColumn<QPoint>("ownerPlace");
+  QTest::addColumn<QPoint>("start");
+  QTest::newRow("owner at its start") << QPoint(40, 30) << QPoint(40, 30);
+  QTest::newRow("owner moved since") << QPoint(300, 200) << QPoint(40, 30);
+  QTest::newRow("start at the origin") << QPoint(120, 90) << QPoint(0, 0);
+}
+
+void TestWindows::payoffWindowOpensAtStartPosition() {
+  QFETCH(QPoint, ownerPlace);
+  QFETCH(QPoint, start);
+  QWidget owner;
+  owner.resize(640, 480);
+  owner.move(ownerPlace);
+  owner.show();
+  for (int opening = 0; opening < 2; ++opening) {
+    TForm2 form(start, &owner);
+    Activate(form);
+    QCOMPARE(form.frameGeometry().topLeft(), start);
+  }
+}
+
+void TestWindows::payoffHelpShowsTopic41004_data() {
+  QTest::addColumn<std::function<void(TForm2&)>>("ask");
+  QTest::newRow("F1 on OK") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.BitBtn1, Qt::Key_F1); });
+  QTest::newRow("F1 on Help") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.BitBtn2, Qt::Key_F1); });
+  QTest::newRow("F1 on a label") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.Label1, Qt::Key_F1); });
+  QTest::newRow("click Help") << std::function<void(TForm2&)>([](TForm2& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); });
+  QTest::newRow("Tab, Space") << std::function<void(TForm2&)>([](TForm2& f) {
+    QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Space);
+  });
+}
+
+void TestWindows::payoffHelpShowsTopic41004() {
+  QFETCH(std::function<void(TForm2&)>, ask);
+  TForm2 form(QPoint(0, 0));
+  Activate(form);
+  QCOMPARE(form.focusWidget(), form.BitBtn1);
+  ask(form);
+  QVERIFY(CurrentHelpViewer());
+  QCOMPARE(CurrentHelpViewer()->PageFile(), HelpTopicPage(Manual, 41004));
+  QVERIFY(CurrentHelpViewer()->PageFound());
+  QVERIFY(CurrentHelpViewer()->isVisible());
+  QVERIFY2(form.isVisible(), "the Help button does not close the window");
+}
+
+void TestWindows::viewerSurvivesItsModalOwner() {
+  QWidget main;
+  main.show();
+  ShowHelpContents(&main);
+  HelpViewer* viewer = CurrentHelpViewer();
+  QCOMPARE(viewer->parentWidget(), &main);
+  {
+    TForm2 form(QPoint(0, 0), &main);
+    Activate(form);
+    QTest::keyClick(form.BitBtn1, Qt::Key_F1);
+    QCOMPARE(CurrentHelpViewer(), viewer);
+    QCOMPARE(viewer->parentWidget(), &form);
+    QTest::keyClick(form.BitBtn1, Qt::Key_Return);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+  }
+  QCOMPARE(CurrentHelpViewer(), viewer);
+  QCOMPARE(viewer->parentWidget(), &main);
+  QVERIFY(viewer->isVisible());
+  QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41004));
+}
+
+void TestWindows::helpPagesOfHelpFile_data() {
+  QTest::addColumn<QString>("helpFile");
+  QTest::addColumn<int>("context");
+  QTest::addColumn<QString>("contents");
+  QTest::addColumn<QString>("topic");
+  QTest::newRow("manual") << "/opt/games/TALVIX.HLP" << 41002 << "/opt/games/help/TALVIX/index.html"
+                          << "/opt/games/help/TALVIX/41002.html";
+  QTest::newRow("catalogue") << "/opt/games/CATALOG.HLP" << 41004 << "/opt/games/help/CATALOG/index.html"
+                             << "/opt/games/help/CATALOG/41004.html";
+  QTest::newRow("dotted folder") << "/home/a.b/x y/TALVIX.HLP" << 7 << "/home/a.b/x y/help/TALVIX/index.html"
+                                 << "/home/a.b/x y/help/TALVIX/7.html";
+}
+
+void TestWindows::helpPagesOfHelpFile() {
+  QFETCH(QString, helpFile);
+  QFETCH(int, context);
+  QFETCH(QString, contents);
+  QFETCH(QString, topic);
+  QCOMPARE(HelpContentsPage(helpFile), contents);
+  QCOMPARE(HelpTopicPage(helpFile, context), topic);
+}
+
+void TestWindows::viewerShowsContentsAndTopics() {
+  QWidget main;
+  main.show();
+  ShowHelpContents(&main);
+  HelpViewer* viewer = CurrentHelpViewer();
+  QVERIFY(viewer);
+  QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
+  QCOMPARE(viewer->windowTitle(), QStringLiteral("Manual contents"));
+  ShowHelpTopic(&main, 41002);
+  QCOMPARE(CurrentHelpViewer(), viewer);
+  QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
+  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Main window")));
+  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
+  QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
+  QTest::mouseClick(viewer->ForwardBtn, Qt::LeftButton);
+  QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
+  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
+}
+
+void TestWindows::catalogueLeavesManualAsHelpFile() {
+  QWidget main;
+  main.show();
+  // What the main window's catalogue command does.
+  SetHelpFile(Catalogue);
+  ShowHelpContents(&main);
+  SetHelpFile(Manual);
+  QCOMPARE(CurrentHelpViewer()->PageFile(), HelpContentsPage(Catalogue));
+  QCOMPARE(HelpFile(), Manual);
+  ShowHelpTopic(&main, 41002);
+  QCOMPARE(CurrentHelpViewer()->PageFile(), HelpTopicPage(Manual, 41002));
+}
+
+void TestWindows::viewerFollowsLinks() {
+  QWidget main;
+  main.show();
+  RecordingBrowsers browsers;
+  ShowHelpContents(&main);
+  HelpViewer* viewer = CurrentHelpViewer();
+  viewer->UseBrowsers(browsers);
+  QVERIFY(QTest::qWaitForWindowExposed(viewer));
+
+  ClickLink(viewer->Browser, QStringLiteral("Website"));
+  QCOMPARE(browsers.DefaultCalls, QList<QUrl>{QUrl(QStringLiteral("https://games.example/x?a=1"))});
+  QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
+
+  ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
+  QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(), QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
+  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Catalogue contents")));
+  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
+  ClickLink(viewer->Browser, QStringLiteral("Payoffs"));
+  QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41004));
+  QCOMPARE(browsers.DefaultCalls.size(), 1);
+}
+
+void TestWindows::viewerSaysWhenPageIsMissing() {
+  QWidget main;
+  main.show();
+  const QString missing = Dir.filePath(QStringLiteral("elsewhere/TALVIX.HLP"));
+  SetHelpFile(missing);
+  ShowHelpTopic(&main, 41002);
+  HelpViewer* viewer = CurrentHelpViewer();
+  QVERIFY(!viewer->PageFound());
+  QCOMPARE(viewer->PageFile(), HelpTopicPage(missing, 41002));
+  QVERIFY(viewer->Browser->toPlainText().contains(HelpTopicPage(missing, 41002)));
+  // The same viewer shows a page again once the file is found.
+  SetHelpFile(Manual);
+  ShowHelpTopic(&main, 41002);
+  QVERIFY(viewer->PageFound());
+  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Main window")));
+}
+
+using WebAction = std::function<void(TForm3&)>;
+
+void TestWindows::webWindowKeysAndClicks_data() {
+  QTest::addColumn<WebAction>("act");
+  QTest::addColumn<int>("second");
+  QTest::addColumn<int>("byDefault");
+  QTest::addColumn<int>("result");
+  const auto keys = [](QList<Qt::Key> list) {
+    return WebAction([list](TForm3& f) {
+      for (Qt::Key k : list) QTest::keyClick(f.focusWidget(), k);
+    });
+  };
+  const int ok = QDialog::Accepted, cancelled = QDialog::Rejected;
+  QTest::newRow("Enter at once") << keys({Qt::Key_Return}) << 1 << 0 << ok;
+  QTest::newRow("keypad Enter at once") << keys({Qt::Key_Enter}) << 1 << 0 << ok;
+  QTest::newRow("Space at once") << keys({Qt::Key_Space}) << 1 << 0 << ok;
+  QTest::newRow("Tab, Enter") << keys({Qt::Key_Tab, Qt::Key_Return}) << 0 << 1 << ok;
+  QTest::newRow("Tab, Space") << keys({Qt::Key_Tab, Qt::Key_Space}) << 0 << 1 << ok;
+  QTest::newRow("Tab to Cancel, Enter") << keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}) << 0 << 0
+                                        << cancelled;
+  QTest::newRow("Esc") << keys({Qt::Key_Escape}) << 0 << 0 << cancelled;
+  QTest::newRow("click address") << WebAction([](TForm3& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); }) << 0 << 1
+                                 << ok;
+  QTest::newRow("click Cancel") << WebAction([](TForm3& f) { QTest::mouseClick(f.BitBtn3, Qt::LeftButton); }) << 0 << 0
+                                << cancelled;
+}
+
+void TestWindows::webWindowKeysAndClicks() {
+  QFETCH(WebAction, act);
+  QFETCH(int, second);
+  QFETCH(int, byDefault);
+  QFETCH(int, result);
+  RecordingBrowsers browsers;
+  TForm3 form(nullptr, &browsers);
+  Activate(form);
+  QCOMPARE(form.focusWidget(), form.BitBtn1);
+  QVERIFY(!form.rect().intersects(form.BitBtn1->geometry()));
+  act(form);
+  QCOMPARE(browsers.SecondCalls, QStringList(second, WebAddress()));
+  QCOMPARE(browsers.DefaultCalls, QList<QUrl>(byDefault, QUrl(WebAddress())));
+  QVERIFY(!form.isVisible());
+  QCOMPARE(form.result(), result);
+}
+
+void TestWindows::webWindowFailures_data() {
+  QTest::addColumn<bool>("secondPath");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<int>("icon");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("second browser") << true << "Orvanta" << int(QMessageBox::Critical) << "No such file or directory.";
+  QTest::newRow("default browser") << false << "Information" << int(QMessageBox::Information)
+                                   << "Not Able to Load your Web Browser";
+}
+
+void TestWindows::webWindowFailures() {
+  QFETCH(bool, secondPath);
+  QFETCH(QString, title);
+  QFETCH(int, icon);
+  QFETCH(QString, text);
+  RecordingBrowsers browsers;
+  browsers.DefaultWorks = browsers.SecondWorks = false;
+  TForm3 form(nullptr, &browsers);
+  Activate(form);
+  BoxCloser boxes;
+  QTest::mouseClick(secondPath ? form.BitBtn1 : form.BitBtn2, Qt::LeftButton);
+  QCOMPARE(boxes.Seen, 1);
+  QCOMPARE(boxes.Title, title);
+  QCOMPARE(int(boxes.Icon), icon);
+  QCOMPARE(boxes.Text, text);
+  QCOMPARE(boxes.Buttons, qsizetype(1));
+  QVERIFY2(!form.isVisible(), "the window closes after the failure");
+}
+
+// The real second browser, replaced on PATH by a script that writes down its arguments.
+void TestWindows::secondBrowserGetsAddressAsOneArgument() {
+  if (SecondBrowserProgram().contains(QLatin1Char('/'))) QSKIP("the second browser is a full path in this build");
+  QTemporaryDir bin;
+  const QString record = bin.filePath(QStringLiteral("arguments"));
+  WriteFile(bin.filePath(SecondBrowserProgram()),
+            QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '%1.part'\n/bin/mv '%1.part' '%1'\n").arg(record));
+  QFile::setPermissions(bin.filePath(SecondBrowserProgram()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin.path()));
+  QString error;
+  const QString address = QStringLiteral("https://a.example/x y;echo $HOME|cat&`id`");
+  const bool started = DesktopBrowsers().StartSecond(address, &error);
+  qputenv("PATH", oldPath);
+  QVERIFY2(started, qPrintable(error));
+  QTRY_VERIFY(QFile::exists(record));
+  QFile f(record);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(f.readAll()), QLatin1Char('[') + address + QLatin1Char(']'));
+}
+
+void TestWindows::secondBrowserMissingGivesPlatformMessage() {
+  if (SecondBrowserProgram().contains(QLatin1Char('/'))) QSKIP("the second browser is a full path in this build");
+  QTemporaryDir empty;
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(empty.path()));
+  QString error;
+  const bool started = DesktopBrowsers().StartSecond(WebAddress(), &error);
+  qputenv("PATH", oldPath);
+  QVERIFY(!started);
+  QVERIFY2(!error.isEmpty() && !error.endsWith(QLatin1Char('.')), qPrintable(error));
+}
+
+using MakeWindow = std::function<std::unique_ptr<QDialog>()>;
+
+void TestWindows::smallWindows_data() {
+  QTest::addColumn<MakeWindow>("make");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QSize>("client");
+  QTest::addColumn<QString>("focused");
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<int>("result");
+  static RecordingBrowsers browsers;
+  const int ok = QDialog::Accepted, cancelled = QDialog::Rejected;
+  const MakeWindow about = [] { return std::make_unique<TAboutBox>(); };
+  const MakeWindow cd = [] { return std::make_unique<TFreeCD>(); };
+  const MakeWindow web = [] { return std::make_unique<TForm3>(nullptr, &browsers); };
+  QTest::newRow("About, Enter") << about << "About Orvanta" << QSize(298, 213) << "OKButton" << Qt::Key_Return << ok;
+  QTest::newRow("About, Space") << about << "About Orvanta" << QSize(298, 213) << "OKButton" << Qt::Key_Space << ok;
+  QTest::newRow("Free CD, Enter") << cd << "Get a FREE CD from Brivant" << QSize(427, 273) << "Button1" << Qt::Key_Return
+                                  << ok;
+  QTest::newRow("web site, Esc") << web << QStringLiteral("Brivant on the Internet [%1]").arg(WebHost())
+                                 << QSize(427, 240) << "BitBtn1" << Qt::Key_Escape << cancelled;
+}
+
+// Caption, size, focus at opening, the closing key; F1 there opens no help.
+void TestWindows::smallWindows() {
+  QFETCH(MakeWindow, make);
+  QFETCH(QString, caption);
+  QFETCH(QSize, client);
+  QFETCH(QString, focused);
+  QFETCH(Qt::Key, key);
+  QFETCH(int, result);
+  const std::unique_ptr<QDialog> window = make();
+  Activate(*window);
+  QCOMPARE(window->windowTitle(), caption);
+  QCOMPARE(window->size(), client);
+  QCOMPARE(window->minimumSize(), client);
+  QCOMPARE(window->maximumSize(), client);
+  QCOMPARE(window->focusWidget()->objectName(), focused);
+  QTest::keyClick(window->focusWidget(), Qt::Key_F1);
+  QVERIFY(!CurrentHelpViewer());
+  QVERIFY(window->isVisible());
+  QTest::keyClick(window->focusWidget(), key);
+  QVERIFY(!window->isVisible());
+  QCOMPARE(window->result(), result);
+}
+
+void TestWindows::memoTexts() {
+  TFreeCD cd;
+  QCOMPARE(cd.Memo1->toPlainText(),
+           QStringLiteral("Get our latest CD which contains the shareware versions of approximately 20 of our programs.  "
+                          "The CD is free with any order.  If you are not ordering right now but still want the CD, you "
+                          "can get it for just a $2 shipping charge ($4 outside the U.S.)."));
+  QCOMPARE(cd.Memo2->toPlainText(), QStringLiteral("If you don't have a CD-ROM drive, we can send two diskettes with at "
+                                                   "least 10 of our most popular programs."));
+  TForm3 web;
+  const QString text = TForm3::Memo1Text();
+  const QStringList pieces = {
+      QStringLiteral("Visit our Internet site where you can download the latest version of any of our over 20 programs.  "),
+      QStringLiteral("\r\n\r\nClick the button below to visit our website or the \"Cancel\" button to quit without "
+                     "visiting the Brivant Internet site. ")};
+  QVERIFY(text.startsWith(pieces[0]));
+  QVERIFY(text.endsWith(pieces[1]));
+  const QString between = text.mid(pieces[0].size(), text.size() - pieces[0].size() - pieces[1].size());
+  QVERIFY2(between.contains(QStringLiteral("secure")) && between.contains(QStringLiteral("24 hours")) &&
+               between.endsWith(QLatin1Char('.')) && !between.contains(QLatin1Char('\n')),
+           qPrintable(between));
+  QCOMPARE(web.Memo1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  QCOMPARE(web.BitBtn2->text(), WebAddress());
+  TAboutBox about;
+  QCOMPARE(about.Label1->text(), WebAddress());
+  QCOMPARE(about.Label2->text(), Slogan());
+}
+
+QTEST_MAIN(TestWindows)
+#include "test_windows.moc"
