@@ -50,3 +50,6 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) dist
+
+dist: build
+	bash install/make-dist.sh $(BUILD)/bin dist
