@@ -30,7 +30,7 @@ class TestInstallDist : public QObject {
     const QByteArray packedGame = ReadAll(disk + QStringLiteral("/talvix"));
     QVERIFY(packedGame.startsWith("SZDD"));
     QVERIFY(QFileInfo(disk + QStringLiteral("/talvix")).isExecutable());
-    const QByteArray packedWave = ReadAll(disk + QStringLiteral("/TALVIX0.WA_"));
+    const QByteArray packedWave = ReadAll(disk + QStringLiteral("/TALVIX4.WA_"));
     QVERIFY(packedWave.startsWith("SZDD"));
     QCOMPARE(packedWave.at(9), 'V');
 
