@@ -46,7 +46,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   setFixedSize(378, 262);
   setFont(SansSerif(11, true));
 
-  auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
+  auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(QLatin1String(name));
     w->setGeometry(left, top, width, height);
   };
