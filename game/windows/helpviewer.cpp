@@ -142,11 +142,7 @@ void HelpViewer::LinkClicked(const QUrl& link) {
 void HelpViewer::Open(const QUrl& page) {
   const QString file = page.toLocalFile();
   if (QFileInfo(file).isFile()) {
-    // After the not-found text the browser still believes it shows its old source; asked for that same
-    // file again it would only scroll, so it is made to read it anew.
-    const bool stale = !Found && Browser->source().adjusted(QUrl::RemoveFragment) == page.adjusted(QUrl::RemoveFragment);
     Browser->setSource(page);
-    if (stale) Browser->reload();
     PageChanged(page);
     return;
   }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,7 +175,7 @@ class TestWindows : public QObject {
 
   void smallWindows_data();
   void smallWindows();
-  void memoTexts();
+  void fixedTexts();
 
  private:
   QTemporaryDir Dir;
@@ -303,18 +304,19 @@ void TestWindows::viewerSurvivesItsModalOwner() {
   QWidget main;
   main.show();
   ShowHelpContents(&main);
-  HelpViewer* viewer = CurrentHelpViewer();
+  const QPointer<HelpViewer> viewer = CurrentHelpViewer();
   QCOMPARE(viewer->parentWidget(), &main);
   {
     TForm2 form(QPoint(0, 0), &main);
     Activate(form);
     QTest::keyClick(form.BitBtn1, Qt::Key_F1);
-    QCOMPARE(CurrentHelpViewer(), viewer);
+    QCOMPARE(CurrentHelpViewer(), viewer.data());
     QCOMPARE(viewer->parentWidget(), &form);
     QTest::keyClick(form.BitBtn1, Qt::Key_Return);
     QCOMPARE(form.result(), int(QDialog::Accepted));
   }
-  QCOMPARE(CurrentHelpViewer(), viewer);
+  QVERIFY2(viewer, "the viewer outlives the payoff window");
+  QCOMPARE(CurrentHelpViewer(), viewer.data());
   QCOMPARE(viewer->parentWidget(), &main);
   QVERIFY(viewer->isVisible());
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41004));
@@ -400,6 +402,7 @@ void TestWindows::viewerFollowsLinks() {
 void TestWindows::viewerSaysWhenPageIsMissing() {
   QWidget main;
   main.show();
+  ShowHelpTopic(&main, 41002);
   const QString missing = Dir.filePath(QStringLiteral("elsewhere/TALVIX.HLP"));
   SetHelpFile(missing);
   ShowHelpTopic(&main, 41002);
@@ -407,7 +410,7 @@ void TestWindows::viewerSaysWhenPageIsMissing() {
   QVERIFY(!viewer->PageFound());
   QCOMPARE(viewer->PageFile(), HelpTopicPage(missing, 41002));
   QVERIFY(viewer->Browser->toPlainText().contains(HelpTopicPage(missing, 41002)));
-  // The same viewer shows a page again once the file is found.
+  // The same viewer shows the page it showed before the missing one again.
   SetHelpFile(Manual);
   ShowHelpTopic(&main, 41002);
   QVERIFY(viewer->PageFound());
@@ -565,7 +568,14 @@ void TestWindows::smallWindows() {
   QCOMPARE(window->result(), result);
 }
 
-void TestWindows::memoTexts() {
+void TestWindows::fixedTexts() {
+  TForm2 payoffs(QPoint(0, 0));
+  QCOMPARE(payoffs.windowTitle(), QStringLiteral("Keno Payoffs"));
+  QCOMPARE(payoffs.Label2->text(), QStringLiteral("Pays Double the Normal Payout."));
+  QCOMPARE(payoffs.Label1->text(),
+           QStringLiteral("Payoffs are based on a bet of one credit.  If you bet more than one credit, the payoff will be "
+                          "greater.  For example:  if you bet 10 credits, all payoffs will be 10 times the amounts listed "
+                          "on this window."));
   TFreeCD cd;
   QCOMPARE(cd.Memo1->toPlainText(),
            QStringLiteral("Get our latest CD which contains the shareware versions of approximately 20 of our programs.  "
