@@ -70,15 +70,19 @@ void Show(QWidget* owner, const QString& page) {
 void SetHelpFile(const QString& path) { ApplicationHelpFile = path; }
 const QString& HelpFile() { return ApplicationHelpFile; }
 
-QString HelpFolder(const QString& helpFile) {
+QString HelpPage(const QString& helpFile, const QString& page) {
   const QFileInfo file(helpFile);
-  return file.path() + QStringLiteral("/help/") + file.completeBaseName() + QLatin1Char('/');
+  const QString folder = file.path() + QStringLiteral("/help/") + file.completeBaseName() + QLatin1Char('/');
+  if (QFileInfo(folder).isDir()) return folder + page;
+  // An installation from diskettes, which hold no folders, carries the pages flat beside the program.
+  const QString flat = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('-') + page;
+  return QFileInfo::exists(flat) ? flat : folder + page;
 }
 
-QString HelpContentsPage(const QString& helpFile) { return HelpFolder(helpFile) + QStringLiteral("index.html"); }
+QString HelpContentsPage(const QString& helpFile) { return HelpPage(helpFile, QStringLiteral("index.html")); }
 
 QString HelpTopicPage(const QString& helpFile, int context) {
-  return HelpFolder(helpFile) + QString::number(context) + QStringLiteral(".html");
+  return HelpPage(helpFile, QString::number(context) + QStringLiteral(".html"));
 }
 
 void ShowHelpContents(QWidget* owner) { Show(owner, HelpContentsPage(ApplicationHelpFile)); }

@@ -15,8 +15,9 @@ class WebBrowsers;
 void SetHelpFile(const QString& path);
 const QString& HelpFile();
 
-// The folder of a help file's pages, ending in "/".
-QString HelpFolder(const QString& helpFile);
+// The page `page` of help file "<dir>/<NAME>.HLP": "<dir>/help/<NAME>/<page>", or "<dir>/<NAME>-<page>"
+// where the pages lie flat beside the program and that folder is missing.
+QString HelpPage(const QString& helpFile, const QString& page);
 // The page of the contents, and of help context `context` (> 0), of a help file.
 QString HelpContentsPage(const QString& helpFile);
 QString HelpTopicPage(const QString& helpFile, int context);

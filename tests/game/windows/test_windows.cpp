@@ -161,6 +161,7 @@ class TestWindows : public QObject {
 
   void helpPagesOfHelpFile_data();
   void helpPagesOfHelpFile();
+  void flatHelpPagesBesideTheProgram();
   void viewerShowsContentsAndTopics();
   void catalogueLeavesManualAsHelpFile();
   void viewerFollowsLinks();
@@ -342,6 +343,19 @@ void TestWindows::helpPagesOfHelpFile() {
   QFETCH(QString, topic);
   QCOMPARE(HelpContentsPage(helpFile), contents);
   QCOMPARE(HelpTopicPage(helpFile, context), topic);
+}
+
+void TestWindows::flatHelpPagesBesideTheProgram() {
+  QTemporaryDir dir;
+  const QString helpFile = dir.filePath(QStringLiteral("TALVIX.HLP"));
+  for (const char* page : {"TALVIX-index.html", "TALVIX-41002.html"}) WriteFile(dir.filePath(page), QStringLiteral("<p>x</p>"));
+  QCOMPARE(HelpContentsPage(helpFile), dir.filePath(QStringLiteral("TALVIX-index.html")));
+  QCOMPARE(HelpTopicPage(helpFile, 41002), dir.filePath(QStringLiteral("TALVIX-41002.html")));
+  // A topic that is missing flat is looked for in the folder, so the viewer names the usual place.
+  QCOMPARE(HelpTopicPage(helpFile, 41004), dir.filePath(QStringLiteral("help/TALVIX/41004.html")));
+  // Once the folder exists it wins.
+  WriteFile(dir.filePath(QStringLiteral("help/TALVIX/index.html")), QStringLiteral("<p>y</p>"));
+  QCOMPARE(HelpContentsPage(helpFile), dir.filePath(QStringLiteral("help/TALVIX/index.html")));
 }
 
 void TestWindows::viewerShowsContentsAndTopics() {
