@@ -77,9 +77,12 @@ void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t at
   const CopyResult r = CopyExpanding(sourcePath, out);
   switch (r.Status) {
     case CopyResult::Ok: break;
-    case CopyResult::Damaged: fail(QStringLiteral("Error while copying files !!")); break;
-    case CopyResult::SourceError:
-    case CopyResult::WriteError: fail(SystemErrorText(r.Errno)); break;
+    // A failure while the data moves is the expansion's own error, as for a damaged file; only a
+    // source that cannot be opened is reported in the file system's words.
+    case CopyResult::Damaged:
+    case CopyResult::ReadError:
+    case CopyResult::WriteError: fail(QStringLiteral("Error while copying files !!")); break;
+    case CopyResult::SourceError: fail(SystemErrorText(r.Errno)); break;
   }
   if (copied) copied();
   if (::close(out) != 0) {

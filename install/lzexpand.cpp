@@ -127,7 +127,7 @@ bool PlainCopy(int in, int out, CopyResult& result) {
     const ssize_t n = ::read(in, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      result = {CopyResult::SourceError, errno};
+      result = {CopyResult::ReadError, errno};
       return false;
     }
     if (n == 0) return true;
@@ -204,7 +204,7 @@ CopyResult CopyExpanding(const QString& sourcePath, int out) {
   const std::optional<SzddInfo> info = InfoFromFd(in);
   if (!info) {
     ::close(in);
-    return {CopyResult::SourceError, errno ? errno : EIO};
+    return {CopyResult::ReadError, errno ? errno : EIO};
   }
   if (!info->Compressed) {
     PlainCopy(in, out, result);
@@ -227,7 +227,7 @@ CopyResult CopyExpanding(const QString& sourcePath, int out) {
   dec.D->close(dec.D, h);
   ::close(in);
   if (dst.Errno != 0) return {CopyResult::WriteError, dst.Errno};
-  if (src.Errno != 0) return {CopyResult::SourceError, src.Errno};
+  if (src.Errno != 0) return {CopyResult::ReadError, src.Errno};
   // libmspack does not notice input that ends early: the length in the header is the only check.
   if (err != MSPACK_ERR_OK || dst.Written != info->Length) return {CopyResult::Damaged, 0};
   return result;

@@ -22,10 +22,11 @@ std::optional<SzddInfo> ReadSzddInfo(const QString& path);
 std::optional<QString> ExpandedName(const QString& foundName, const SzddInfo& info);
 
 struct CopyResult {
-  enum Kind { Ok, Damaged, SourceError, WriteError } Status = Ok;
+  enum Kind { Ok, Damaged, SourceError, ReadError, WriteError } Status = Ok;
   int Errno = 0;
 };
 // Writes the contents of `sourcePath` to `out` (an open descriptor), expanded when compressed. Damaged
-// means compressed data that does not expand to exactly the header's length; the other failures carry the
-// system's errno. Follows no link and opens nothing but regular files.
+// means compressed data that does not expand to exactly the header's length; SourceError that the source
+// could not be opened; ReadError and WriteError a failure while the data moved. The failures other than
+// Damaged carry the system's errno. Follows no link and opens nothing but regular files.
 CopyResult CopyExpanding(const QString& sourcePath, int out);

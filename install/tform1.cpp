@@ -205,6 +205,7 @@ bool TForm1::CopyDiskette() {
         throw InstallError{SystemErrorText(EACCES)};
       const QString separator = destDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
       CopyOneFile(entry.Name, InstallConfig.SourceDir + entry.Name, destDir + separator + *expanded, entry.Attributes);
+      if (FileCopied) FileCopied(entry.Name);
     }
   } catch (const InstallError& e) {
     SetOnTop(true);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -43,6 +44,9 @@ class TForm1 : public QDialog {
   bool Canceled = false;
   bool ItemsCreated = false;
   std::uint16_t CurrentFloppy = 1;
+  // Runs with the found name once that file is in place, before the next file of the listing is opened;
+  // a test changes the diskette here to meet the run between two files.
+  std::function<void(const QString& foundName)> FileCopied;
 
  public slots:
   void BitBtn1Click();

@@ -3,8 +3,10 @@
 #include "tform1.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 void FakeDialogs::ShowError(QWidget*, const QString& message) { Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.')}); }
@@ -78,7 +80,7 @@ void InstallFixture::ClearSource() {
     if (name != QLatin1String("INSTALL.INI")) dir.remove(name);
 }
 
-std::unique_ptr<TForm1> InstallFixture::Start(FakeDialogs& dialogs, ProgramManagerLink& link) {
+std::unique_ptr<TForm1> InstallFixture::Start(InstallDialogs& dialogs, ProgramManagerLink& link) {
   return std::make_unique<TForm1>(Source() + QStringLiteral("/INSTALL.EXE"), &dialogs, &link);
 }
 
@@ -113,4 +115,18 @@ QByteArray ReadAll(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+QStringList Tree(const QString& dir) {
+  QStringList out;
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) out.append(QDir(dir).relativeFilePath(it.next()));
+  out.sort();
+  return out;
+}
+
+void PressInstall(TForm1& form) {
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.Createbutton, Qt::LeftButton);
 }

@@ -66,7 +66,7 @@ class InstallFixture {
   // Removes every file of the source folder except INSTALL.INI.
   void ClearSource();
   // A window started from the source folder, as if the installer ran from it.
-  std::unique_ptr<TForm1> Start(FakeDialogs& dialogs, ProgramManagerLink& link);
+  std::unique_ptr<TForm1> Start(InstallDialogs& dialogs, ProgramManagerLink& link);
 
  private:
   QTemporaryDir Root;
@@ -78,3 +78,7 @@ QByteArray CompressSzdd(const QByteArray& data, char storedChar);
 // Data of `size` bytes that compresses well but is not a single repeated byte.
 QByteArray SampleData(int size, int seed);
 QByteArray ReadAll(const QString& path);
+// Every entry below `dir`, hidden ones included, relative and sorted: what a run left behind.
+QStringList Tree(const QString& dir);
+// Shows the window, waits until it is on screen and clicks Install.
+void PressInstall(TForm1& form);

@@ -19,21 +19,6 @@ mode_t Mode(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-// Every entry below `dir`, relative, sorted: what a run left behind.
-QStringList Tree(const QString& dir) {
-  QStringList out;
-  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) out.append(QDir(dir).relativeFilePath(it.next()));
-  out.sort();
-  return out;
-}
-
-void PressInstall(TForm1& form) {
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QTest::mouseClick(form.Createbutton, Qt::LeftButton);
-}
-
 }  // namespace
 
 class TestInstallRun : public QObject {
@@ -291,54 +276,6 @@ class TestInstallRun : public QObject {
     PressInstall(*form);
     QCOMPARE(dialogs.Shown.size(), 0);
     QCOMPARE(ReadAll(target + QStringLiteral("/A.TXT")), QByteArray("new"));
-  }
-
-  // Damaged or hostile compressed files end the run with the copy error and leave nothing behind; an
-  // older file of the same name stays as it was.
-  void badCompressedFiles_data() {
-    QTest::addColumn<QString>("found");
-    QTest::addColumn<QByteArray>("contents");
-    const QByteArray packed = CompressSzdd(SampleData(6000, 4), 'T');
-    QTest::newRow("cut short") << QStringLiteral("DATA.TX_") << packed.left(packed.size() * 2 / 3);
-    QTest::newRow("header claims more") << QStringLiteral("DATA.TX_") << [&] {
-      QByteArray b = packed;
-      b[10] = char(b[10] + 1);
-      return b;
-    }();
-    QTest::newRow("stored letter '/'") << QStringLiteral("DATA.TX_") << [&] {
-      QByteArray b = packed;
-      b[9] = '/';
-      return b;
-    }();
-    QTest::newRow("stored letter newline") << QStringLiteral("DATA.TX_") << [&] {
-      QByteArray b = packed;
-      b[9] = '\n';
-      return b;
-    }();
-  }
-
-  void badCompressedFiles() {
-    QFETCH(QString, found);
-    QFETCH(QByteArray, contents);
-    InstallFixture fx;
-    const QString target = fx.Path(QStringLiteral("target"));
-    QVERIFY(QDir().mkpath(target));
-    QFile old(target + QStringLiteral("/DATA.TXT"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("older");
-    old.close();
-    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
-    fx.WriteSourceFile(found, contents);
-    fx.WriteSourceFile(QStringLiteral("ZZ.TXT"), "after the bad file");
-    FakeDialogs dialogs;
-    RecordingLink link;
-    auto form = fx.Start(dialogs, link);
-    PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{QStringLiteral("Error while copying files !!.")});
-    QCOMPARE(Tree(fx.Path(QStringLiteral("target"))), QStringList{QStringLiteral("DATA.TXT")});
-    QCOMPARE(ReadAll(target + QStringLiteral("/DATA.TXT")), QByteArray("older"));
-    QVERIFY(link.Commands.isEmpty());
-    QVERIFY(form->Createbutton->isVisible());
   }
 
   void expandedNames_data() {

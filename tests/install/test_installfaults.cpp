@@ -1,0 +1,286 @@
+// Installations that meet a fault: a destination that fills up, a source file that goes away between the
+// listing and its copy, damaged compressed files. Each ends in the standard error report with nothing
+// half-written left, and the window takes another run.
+#include "installdialogs.h"
+#include "installtestsupport.h"
+#include "tform1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+struct ShownBox {
+  QString Caption;
+  QMessageBox::Icon Icon;
+  QString Text;
+};
+
+// The installer's real message boxes, each answered with its first button as soon as it is up: the
+// caption, icon and text checked are the ones a user would see.
+class AnsweredBoxes final : public InstallDialogs {
+ public:
+  void ShowError(QWidget* parent, const QString& message) override {
+    AnswerNextBox();
+    Real.ShowError(parent, message);
+  }
+  void ShowPlain(QWidget* parent, const QString& caption, const QString& text) override {
+    AnswerNextBox();
+    Real.ShowPlain(parent, caption, text);
+  }
+  void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override {
+    AnswerNextBox();
+    Real.ShowInformation(parent, caption, text);
+  }
+  bool AskYesNo(QWidget* parent, const QString& text) override {
+    AnswerNextBox();
+    return Real.AskYesNo(parent, text);
+  }
+
+  QList<ShownBox> Shown;
+
+ private:
+  void AnswerNextBox() {
+    QTimer::singleShot(0, QApplication::instance(), [this] { Answer(); });
+  }
+  void Answer() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
+      Shown.append({box->windowTitle(), box->icon(), box->text()});
+      box->buttons().first()->click();
+      return;
+    }
+    QTimer::singleShot(5, QApplication::instance(), [this] { Answer(); });
+  }
+
+  MessageBoxDialogs Real;
+};
+
+// A small tmpfs mounted over `dir` for the lifetime of the guard.
+class TmpfsMount {
+ public:
+  TmpfsMount(const QString& dir, const char* options) : Dir(QFile::encodeName(dir)) {
+    Mounted = ::mount("tmpfs", Dir.constData(), "tmpfs", 0, options) == 0;
+    if (!Mounted) Error = QString::fromLocal8Bit(std::strerror(errno));
+  }
+  ~TmpfsMount() {
+    if (Mounted) ::umount2(Dir.constData(), MNT_DETACH);
+  }
+  TmpfsMount(const TmpfsMount&) = delete;
+  TmpfsMount& operator=(const TmpfsMount&) = delete;
+  bool Mounted = false;
+  QString Error;
+
+ private:
+  QByteArray Dir;
+};
+
+const QString CopyError = QStringLiteral("Error while copying files !!.");
+
+void CheckErrorReport(const AnsweredBoxes& boxes, const QString& text) {
+  QCOMPARE(boxes.Shown.size(), 1);
+  QCOMPARE(boxes.Shown[0].Caption, QStringLiteral("Install Utility"));
+  QCOMPARE(boxes.Shown[0].Icon, QMessageBox::Critical);
+  QCOMPARE(boxes.Shown[0].Text, text);
+}
+
+// After a failed run: busy cursor gone, window back on top, Install offered again, no group step.
+void CheckReadyAgain(const TForm1& form, const RecordingLink& link) {
+  QVERIFY(!QApplication::overrideCursor());
+  QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  QVERIFY(form.isVisible());
+  QVERIFY(form.Createbutton->isVisible());
+  QVERIFY(form.Createbutton->isEnabled());
+  QVERIFY(link.Commands.isEmpty());
+}
+
+}  // namespace
+
+class TestInstallFaults : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setApplicationName(QStringLiteral("Install Utility")); }
+
+  // The first file fits, the second overflows the destination; freeing the ballast lets a second run
+  // through the same window finish.
+  void destinationFillsUp_data() {
+    QTest::addColumn<QString>("first");  // found name; one ending in "_" is compressed and stored with "T" for it
+    QTest::addColumn<QString>("second");
+    QTest::newRow("plain file overflows") << QStringLiteral("A.DA_") << QStringLiteral("B.BIN");
+    QTest::newRow("compressed file overflows") << QStringLiteral("A.BIN") << QStringLiteral("B.DA_");
+  }
+
+  void destinationFillsUp() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    if (::geteuid() != 0) QSKIP("not run: filling a destination needs a tmpfs mount, which needs root");
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(target));
+    TmpfsMount tmpfs(target, "size=256k");
+    if (!tmpfs.Mounted) QSKIP(qPrintable(QStringLiteral("not run: mounting a tmpfs was refused: ") + tmpfs.Error));
+
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    QMap<QString, QByteArray> plain;  // stored name -> contents
+    auto put = [&](const QString& found, int size, int seed) {
+      const QByteArray data = SampleData(size, seed);
+      const bool packed = found.endsWith(QLatin1Char('_'));
+      fx.WriteSourceFile(found, packed ? CompressSzdd(data, 'T') : data);
+      const QString stored = packed ? found.chopped(1) + QLatin1Char('T') : found;
+      plain.insert(stored, data);
+      return stored;
+    };
+    // 256k = 96k ballast + 64k first file + 96k free: the second file's first 64k fit, the rest does not.
+    // A compressed file's rest is still buffered when its output is closed, so the last write is the one
+    // that fails.
+    const QString firstStored = put(first, 64 * 1024, 1);
+    put(second, 100 * 1024, 2);
+    put(QStringLiteral("Z.TXT"), 1000, 3);
+    const QString ballast = target + QStringLiteral("/BALLAST");
+    {
+      QFile f(ballast);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QCOMPARE(f.write(QByteArray(96 * 1024, 'x')), qint64(96 * 1024));
+    }
+
+    AnsweredBoxes boxes;
+    RecordingLink link;
+    auto form = fx.Start(boxes, link);
+    PressInstall(*form);
+    CheckErrorReport(boxes, CopyError);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Tree(target), (QStringList{firstStored, QStringLiteral("BALLAST")}));
+    QCOMPARE(ReadAll(target + QLatin1Char('/') + firstStored), plain[firstStored]);
+    QCOMPARE(form->Panel1->text(), first + QStringLiteral(" copied to Hard Drive"));
+    CheckReadyAgain(*form, link);
+    if (QTest::currentTestFailed()) return;
+
+    QVERIFY(QFile::remove(ballast));
+    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QCOMPARE(boxes.Shown.size(), 1);
+    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(Tree(target), QStringList(plain.keys()));
+    for (auto it = plain.cbegin(); it != plain.cend(); ++it) QCOMPARE(ReadAll(target + QLatin1Char('/') + it.key()), it.value());
+  }
+
+  // B is listed with A and C, and changed on the diskette once A is in place.
+  void sourceGoneBeforeItsCopy_data() {
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<bool>("byLink");  // replaced by a link to a file outside the diskette, else removed
+    QTest::addColumn<QString>("message");
+    QTest::newRow("plain file removed") << QStringLiteral("B.TXT") << false << QStringLiteral("File not found.");
+    QTest::newRow("compressed file removed") << QStringLiteral("B.TX_") << false << QStringLiteral("File not found.");
+    QTest::newRow("replaced by a link") << QStringLiteral("B.TXT") << true
+                                        << QString::fromLocal8Bit(std::strerror(ELOOP)) + QLatin1Char('.');
+  }
+
+  void sourceGoneBeforeItsCopy() {
+    QFETCH(QString, found);
+    QFETCH(bool, byLink);
+    QFETCH(QString, message);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    const QByteArray a = SampleData(3000, 1), b = SampleData(3000, 2);
+    const bool packed = found.endsWith(QLatin1Char('_'));
+    const QString stored = packed ? found.chopped(1) + QLatin1Char('T') : found;
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), a);
+    fx.WriteSourceFile(found, packed ? CompressSzdd(b, 'T') : b);
+    fx.WriteSourceFile(QStringLiteral("C.TXT"), "c");
+    fx.WriteSourceFile(QStringLiteral("../OUTSIDE.TXT"), "not on the diskette");
+    const QString sourceB = fx.Source() + QLatin1Char('/') + found;
+    const QByteArray original = ReadAll(sourceB);
+
+    AnsweredBoxes boxes;
+    RecordingLink recorder;
+    auto form = fx.Start(boxes, recorder);
+    form->FileCopied = [&](const QString& name) {
+      if (name != QLatin1String("A.TXT")) return;
+      QVERIFY(QFile::remove(sourceB));
+      if (byLink) QVERIFY(QFile::link(fx.Path(QStringLiteral("OUTSIDE.TXT")), sourceB));
+    };
+    PressInstall(*form);
+    CheckErrorReport(boxes, message);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Tree(target), QStringList{QStringLiteral("A.TXT")});
+    QCOMPARE(ReadAll(target + QStringLiteral("/A.TXT")), a);
+    QCOMPARE(form->Panel1->text(), QStringLiteral("A.TXT copied to Hard Drive"));
+    CheckReadyAgain(*form, recorder);
+    if (QTest::currentTestFailed()) return;
+
+    form->FileCopied = nullptr;
+    QFile::remove(sourceB);
+    fx.WriteSourceFile(found, original);
+    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QCOMPARE(boxes.Shown.size(), 1);
+    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(Tree(target), (QStringList{QStringLiteral("A.TXT"), stored, QStringLiteral("C.TXT")}));
+    QCOMPARE(ReadAll(target + QLatin1Char('/') + stored), b);
+  }
+
+  // Damaged or hostile compressed files end the run with the copy error and leave nothing under the
+  // expanded name; an older file of that name stays as it was.
+  void damagedCompressedFile_data() {
+    QTest::addColumn<QByteArray>("contents");  // of DATA.TX_, which would be stored as DATA.TXT
+    QTest::addColumn<bool>("older");           // an older DATA.TXT is at the destination
+    const QByteArray packed = CompressSzdd(SampleData(6000, 4), 'T');
+    QByteArray garbage = packed.left(14);
+    for (int i = 0; i < 3000; ++i) garbage.append(char((i * 7919 + 13) >> 3));
+    QByteArray claimsMore = packed;
+    claimsMore[10] = char(claimsMore[10] + 1);
+    QByteArray slash = packed;
+    slash[9] = '/';
+    QByteArray newline = packed;
+    newline[9] = '\n';
+    const QList<QPair<const char*, QByteArray>> cases = {{"cut short", packed.left(packed.size() * 2 / 3)},
+                                                         {"header only", packed.left(14)},
+                                                         {"garbage after a valid header", garbage},
+                                                         {"header claims more", claimsMore},
+                                                         {"stored letter '/'", slash},
+                                                         {"stored letter newline", newline}};
+    for (const auto& c : cases) {
+      QTest::addRow("%s, no older file", c.first) << c.second << false;
+      QTest::addRow("%s, older file", c.first) << c.second << true;
+    }
+  }
+
+  void damagedCompressedFile() {
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, older);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(target));
+    const QString stored = target + QStringLiteral("/DATA.TXT");
+    if (older) {
+      QFile old(stored);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("older");
+    }
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("DATA.TX_"), contents);
+    fx.WriteSourceFile(QStringLiteral("ZZ.TXT"), "after the bad file");
+    AnsweredBoxes boxes;
+    RecordingLink link;
+    auto form = fx.Start(boxes, link);
+    PressInstall(*form);
+    CheckErrorReport(boxes, CopyError);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Tree(target), older ? QStringList{QStringLiteral("DATA.TXT")} : QStringList{});
+    if (older) QCOMPARE(ReadAll(stored), QByteArray("older"));
+    CheckReadyAgain(*form, link);
+  }
+};
+
+QTEST_MAIN(TestInstallFaults)
+#include "test_installfaults.moc"
