@@ -1,0 +1,4 @@
+#!/bin/sh
+# The game looks for its sounds and manual beside its own executable, so it lives in a folder of its own.
+here=$(dirname "$(readlink -f "$0")")
+exec "$here/../lib/talvix/talvix" "$@"
