@@ -1,1 +1,0 @@
-// Menu commands, settings and sound effects of the game.
