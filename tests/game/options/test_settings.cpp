@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "settings.h"
@@ -203,16 +204,27 @@ class TestSettings : public QObject {
     if (failure == Failure::FolderIsFile) {
       oldFile = folder;  // the settings' folder name is taken by a file
     } else {
-      if (geteuid() == 0) QSKIP("Running as root: permission bits do not stop root's writes.");
       QVERIFY(QDir().mkpath(folder));
       oldFile = SettingsPath(folder + u'/');
     }
     QVERIFY(WriteAll(oldFile, old));
+    const QByteArray mountPoint = folder.toLocal8Bit();
+    bool mounted = false;
     const auto restore = qScopeGuard([&] {
+      if (mounted) umount2(mountPoint.constData(), MNT_DETACH);
       QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    if (failure == Failure::ReadOnlyFolder)
-      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    if (failure == Failure::ReadOnlyFolder) {
+      if (geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+      } else {
+        // Permission bits do not stop root: the folder is made read-only for everyone by a read-only bind
+        // mount of itself.
+        mounted = mount(mountPoint.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) == 0;
+        if (!mounted) QSKIP("running as root without permission to mount: the read-only folder was not tried");
+        QVERIFY(mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
+      }
+    }
 
     const QString path = SettingsPath(folder + u'/');
     QString error;
