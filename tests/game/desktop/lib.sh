@@ -1,0 +1,54 @@
+# Shared by the desktop tests: a private X server, and the game started the way the desktop starts it.
+# The caller sets `work` (a scratch folder, removed by the caller) before using these.
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+need_tools() {
+  for tool in "$@"; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }; done
+}
+
+pids=()
+stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
+
+# Starts Xvfb on a display it finds free itself and exports DISPLAY.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# wait_window NAME: prints the id of the first window captioned exactly NAME, waiting up to 10 s.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# run_as_player HOME COMMAND...: runs a command in the background as a player with that home would, from /.
+run_as_player() {
+  local home=$1; shift
+  mkdir -p "$home/run" && chmod 700 "$home/run"
+  (cd / && env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+     XDG_RUNTIME_DIR="$home/run" "$@" >>"$work/programs.log" 2>&1) &
+  pids+=($!)
+}
+
+# probe_game HOME PROGRAM_DIR HELP_PAGE EXEC...: starts the game by EXEC, asks it for help with F1, and
+# checks that it read its five wave files from PROGRAM_DIR and showed HELP_PAGE.
+probe_game() {
+  local home=$1 dir=$2 page=$3; shift 3
+  run_as_player "$home" strace -f -qq -e trace=openat,open -o "$work/trace" "$@"
+  local game_pid=${pids[-1]} window
+  window=$(wait_window Orvanta) || { cat "$work/programs.log"; fail "no window captioned Orvanta appeared"; }
+  xdotool windowfocus --sync "$window" key F1
+  for _ in $(seq 50); do grep -q "\"$page\"" "$work/trace" && break; sleep 0.1; done
+  opened() { grep -F "\"$1\"" "$work/trace" | grep -v ENOENT | grep -q .; }
+  for w in 0 1 2 3 4; do opened "$dir/TALVIX$w.WAV" || fail "TALVIX$w.WAV was not read from $dir"; done
+  opened "$page" || fail "F1 did not show $page"
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
+}
