@@ -19,14 +19,21 @@ start_x() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
-# wait_window NAME: prints the id of the first window captioned exactly NAME, waiting up to 10 s.
+# wait_window NAME: prints the id of the first shown window captioned exactly NAME, waiting up to 10 s.
 wait_window() {
   local id
   for _ in $(seq 100); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
   return 1
+}
+
+# press WINDOW KEY: gives the window the keyboard focus and types the key. A window that has only just been
+# mapped may refuse the focus for a moment.
+press() {
+  for _ in $(seq 20); do xdotool windowfocus --sync "$1" 2>/dev/null && break; sleep 0.1; done
+  xdotool key "$2"
 }
 
 # run_as_player HOME COMMAND...: runs a command in the background as a player with that home would, from /.
@@ -45,7 +52,7 @@ probe_game() {
   run_as_player "$home" strace -f -qq -e trace=openat,open -o "$work/trace" "$@"
   local game_pid=${pids[-1]} window
   window=$(wait_window Orvanta) || { cat "$work/programs.log"; fail "no window captioned Orvanta appeared"; }
-  xdotool windowfocus --sync "$window" key F1
+  press "$window" F1
   for _ in $(seq 50); do grep -q "\"$page\"" "$work/trace" && break; sleep 0.1; done
   opened() { grep -F "\"$1\"" "$work/trace" | grep -v ENOENT | grep -q .; }
   for w in 0 1 2 3 4; do opened "$dir/TALVIX$w.WAV" || fail "TALVIX$w.WAV was not read from $dir"; done

@@ -16,7 +16,7 @@ home=$work/home
 start_x
 run_as_player "$home" "$work/dist/disk1/install"
 setup=$(wait_window "Orvanta Setup") || { cat "$work/programs.log"; fail "no installer window"; }
-xdotool windowfocus --sync "$setup" key Return
+press "$setup" Return
 
 entries=$home/.local/share/applications
 game_entry=
