@@ -7,7 +7,10 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Orvanta"));
+  // The title the desktop shows for the program. (A display name would also be appended to the caption of
+  // every other window, which has captions of its own.)
+  QApplication::setApplicationName(QStringLiteral("Orvanta"));
+  QApplication::setDesktopFileName(QStringLiteral("talvix"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
   InstallFonts();
   TForm1 Form1;

@@ -17,9 +17,11 @@ const QString NoBetMessage = QStringLiteral("You must place a bet before startin
 const QString TooManyMessage = QStringLiteral("You cannot select more than 10 numbers!");
 const QString NoCreditsMessage = QStringLiteral("You are out of credits to bet;  why not borrow some!");
 
-// Adds without wrapping past the 32-bit limit.
+// Adds without wrapping past the 32-bit limits; a negative balance (a settings file may hold one) stays
+// as negative as the sum says.
 std::int32_t SaturatingAdd(std::int32_t value, std::int64_t amount) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + amount, 0, MaxCredits));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{value} + amount, std::numeric_limits<std::int32_t>::min(), MaxCredits));
 }
 }  // namespace
 

@@ -97,7 +97,7 @@ class TestSettings : public QObject {
         << QByteArray("[CurrentGame]\nSpot_#1=1\nSpot_#2=2\nSpot_#3=3\nSpot_#4=4\nSpot_#5=5\nSpot_#6=6\n"
                       "Spot_#7=7\nSpot_#8=8\nSpot_#9=9\nSpot_#10=10\nSpot_#11=11\nSpot_#0=12\nSpot_#01=13\n")
         << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks: 1 2 3 4 5 6 7 8 9 10";
-    QTest::newRow("worked example read back")
+    QTest::newRow("spots 7 23 64, 957 credits, read back")
         << FreshFile(1, 84, 57, 957, 1000, {7, 23, 64, 0, 0, 0, 0, 0, 0, 0}) << true << 84 << 57 << 957 << 1000
         << "picks: 7 23 64";
   }
@@ -136,7 +136,7 @@ class TestSettings : public QObject {
     QTest::addColumn<int>("top");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QString>("stored");  // the picks the next run reads back
-    QTest::newRow("worked example, folder created")
+    QTest::newRow("spots 7 23 64, folder created")
         << QByteArray() << "picks: 7 23 64" << true << 84 << 57
         << QByteArray("[Settings]\nSound=1\nLeft=84\nTop=57\n\n[CurrentGame]\nCredits=957\nBorrowed=1000\n"
                       "Spot_#1=7\nSpot_#2=23\nSpot_#3=64\nSpot_#4=0\nSpot_#5=0\nSpot_#6=0\nSpot_#7=0\n"

@@ -480,6 +480,11 @@ class TestRound : public QObject {
     w.G.State.Credits = 2147483000;
     w.G.BorrowCredits(1000);  // stops at the 32-bit limit instead of wrapping
     QCOMPARE(w.G.State.Credits, 2147483647);
+    w.G.State.Credits = -500;  // a balance a settings file may hold: borrowing leaves the net alone
+    w.G.State.Borrowed = 700;
+    w.G.BorrowCredits(100);
+    QCOMPARE(w.G.State.Credits, -400);
+    QCOMPARE(w.G.State.Borrowed, 800);
   }
 
   void winningsReport_data() {

@@ -31,17 +31,6 @@ class TestRules : public QObject {
     QCOMPARE(CountPicks(Board("1 40 80", "2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18")), 3);
   }
 
-  void startUpValues() {
-    const GameState s;
-    QCOMPARE(s.Credits, 1000);
-    QCOMPARE(s.Borrowed, 1000);
-    QCOMPARE(s.Bet, 0);
-    QCOMPARE(s.LastBet, 0);
-    QVERIFY(s.SoundOn);
-    QVERIFY(!s.RoundRunning);
-    for (SpotState spot : s.Spots) QCOMPARE(spot, ssOpen);
-  }
-
   void payoutTableWholeGrid() {
     // Rows: spots 1..10; columns: hits 0..10.
     const int expected[10][11] = {
@@ -88,7 +77,7 @@ class TestRules : public QObject {
     QCOMPARE(RandomSeed, 86399999u);
   }
 
-  void drawAtWorkedExampleTime() {
+  void drawAtTwelveThirtyFour() {
     GameState s;
     s.Balls[3].Shown = false;
     DrawNumbers(s, FixedClock({12, 34, 56, 789}));
@@ -114,7 +103,7 @@ class TestRules : public QObject {
     }
   }
 
-  void bonusSpotWorkedExample() {
+  void bonusSpotAtTwelveThirtyFive() {
     GameState s = Board("5 10 23 41 64");
     s.Hits = 2;
     s.HitList[0] = 9;

@@ -67,14 +67,15 @@ class VirtualWindow final : public GameWindow, public Clock {
   void PaintFallStep(int x, int top) override { FallSteps.push_back({x, top, Now}); }
   void PaintBonusFrame(int slot, int frame) override { BonusFrames.emplace_back(slot, frame); }
   void FormPaint() override { ++FullRepaints; }
+  // Starting a running timer leaves its schedule alone.
   void SetTimer1(bool running) override {
+    if (running && !Timer1) Timer1Next = Now + 200;
     Timer1 = running;
-    Timer1Next = Now + 200;
   }
   bool Timer1Running() const override { return Timer1; }
   void SetTimer3(bool running) override {
+    if (running && !Timer3) Timer3Next = Now + 100;
     Timer3 = running;
-    Timer3Next = Now + 100;
   }
   void PlaySound(SoundEffect effect) override { Sounds.push_back({effect, Now}); }
   void ShowNotice(const QString& text) override {
