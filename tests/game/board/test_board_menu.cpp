@@ -147,8 +147,9 @@ class TestBoardMenu : public QObject {
     QCOMPARE(box.Title, QStringLiteral("Information"));
     QCOMPARE(box.Icon, QMessageBox::Information);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(box.Text, QString(b.Form->Rules.WinningsReport()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QVERIFY(box.Text.startsWith(QStringLiteral("You have lost 1 credit.\n\n")));
+    // One Bet 1 click before Start counts the staked credit as lost.
+    QCOMPARE(box.Text, QStringLiteral("You have lost 1 credit.\n\nCredits: 999    Borrowed: 1000\n\n"
+                                      "Note:  Starting credits are considered borrowed."));
   }
 
   void modalWindows_data() {
