@@ -122,12 +122,14 @@ bool FreedesktopLink::AddItem(const QStringList& args) {
     program = QFileInfo(words[0]);
   }
   QString title = args.size() > 1 ? args[1] : QString();
-  if (title.isEmpty()) title = program.fileName();
+  // Named after its program's file name, or a folder's own name: the installer sends the target folder
+  // alone ("DIR/") when the set names no program.
+  if (title.isEmpty()) title = QFileInfo(QDir::cleanPath(words[0])).fileName();
   if (title.isEmpty()) return false;
 
   QStringList exec = words;
-  // A document is opened with its associated program, as the Program Manager opened such an item.
-  if (program.isFile() && !IsProgram(program)) exec = {QStringLiteral("xdg-open"), words[0]};
+  // A document or folder is opened with its associated program, as the Program Manager opened a document.
+  if ((program.isFile() && !IsProgram(program)) || program.isDir()) exec = {QStringLiteral("xdg-open"), words[0]};
   QString icon;
   if (args.size() > 2 && !args[2].isEmpty()) {
     QFileInfo iconInfo(args[2]);

@@ -249,6 +249,80 @@ class TestFreedesktopLink : public QObject {
       }
   }
 
+  // Items through the real link, as a desktop reads their entries. An untitled item is named after its
+  // program, document or folder.
+  void items_data() {
+    QTest::addColumn<QStringList>("requests");  // $ROOT: a temporary folder holding the folder Games and read.txt
+    QTest::addColumn<QString>("accepted");      // Y/N per request
+    QTest::addColumn<QStringList>("entries");   // "file below applications|Name|Exec", sorted by file
+    const QString g = QStringLiteral("[CreateGroup(G)]");
+    QTest::newRow("untitled program") << QStringList{g, QStringLiteral("[AddItem(/bin/true)]")} << QStringLiteral("YY")
+                                      << QStringList{QStringLiteral("progman-G/true.desktop|true|/bin/true")};
+    QTest::newRow("untitled document") << QStringList{g, QStringLiteral("[AddItem($ROOT/read.txt,)]")} << QStringLiteral("YY")
+                                       << QStringList{QStringLiteral("progman-G/read.txt.desktop|read.txt|xdg-open $ROOT/read.txt")};
+    QTest::newRow("untitled folder ending in a separator")
+        << QStringList{g, QStringLiteral("[AddItem($ROOT/Games/,)]")} << QStringLiteral("YY")
+        << QStringList{QStringLiteral("progman-G/Games.desktop|Games|xdg-open $ROOT/Games/")};
+    QTest::newRow("untitled folder") << QStringList{g, QStringLiteral("[AddItem($ROOT/Games)]")} << QStringLiteral("YY")
+                                     << QStringList{QStringLiteral("progman-G/Games.desktop|Games|xdg-open $ROOT/Games")};
+    QTest::newRow("untitled root folder has no name") << QStringList{g, QStringLiteral("[AddItem(/,)]")} << QStringLiteral("YN")
+                                                      << QStringList{};
+  }
+
+  void items() {
+    QFETCH(QStringList, requests);
+    QFETCH(QString, accepted);
+    QFETCH(QStringList, entries);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Games")));
+    QFile doc(root.filePath(QStringLiteral("read.txt")));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    const QString data = root.filePath(QStringLiteral("data")), config = root.filePath(QStringLiteral("config"));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    FreedesktopLink link;
+    QVERIFY(link.Open());
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QString got;
+    for (const QString& r : requests) got += link.Execute(QString(r).replace(QStringLiteral("$ROOT"), root.path())) ? QLatin1Char('Y') : QLatin1Char('N');
+    QCOMPARE(got, accepted);
+
+    const QString apps = data + QStringLiteral("/applications/");
+    QStringList written;
+    for (const QString& f : AllFiles(apps))
+      written.append(f + QLatin1Char('|') + RawValue(apps + f, QStringLiteral("Name")) + QLatin1Char('|') + RawValue(apps + f, QStringLiteral("Exec")));
+    QStringList expected;
+    for (const QString& e : entries) expected.append(QString(e).replace(QStringLiteral("$ROOT"), root.path()));
+    QCOMPARE(written, expected);
+    for (const QString& f : AllFiles(apps)) {
+      QVERIFY2(Validate(apps + f).isEmpty(), qPrintable(f + QStringLiteral(": ") + Validate(apps + f)));
+      const QString group = f.section(QLatin1Char('/'), 0, 0);
+      const QString menu = QString::fromUtf8(ReadAll(config + QStringLiteral("/menus/applications-merged/") + group + QStringLiteral(".menu")));
+      QVERIFY2(menu.contains(QStringLiteral("<Filename>") + QString(f).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral("</Filename>")),
+               qPrintable(f + QStringLiteral(" not in\n") + menu));
+    }
+  }
+
+  // A set without ExeName sends the target folder alone as its item; the installation still ends well.
+  void setWithoutProgramsOnTheMenu() {
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\nGroupTitle=Orvanta\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    FakeDialogs dialogs;
+    FreedesktopLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Shown.size(), 0);
+    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    const QString entry = fx.Home() + QStringLiteral("/.local/share/applications/progman-Orvanta/target.desktop");
+    QCOMPARE(RawValue(entry, QStringLiteral("Name")), QStringLiteral("target"));
+    QCOMPARE(RawValue(entry, QStringLiteral("Exec")), QStringLiteral("xdg-open ") + target + QLatin1Char('/'));
+  }
+
   void closedLinkRefuses() {
     QTemporaryDir root;
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.path()));
