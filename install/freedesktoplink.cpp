@@ -57,6 +57,7 @@ void FreedesktopLink::Close() {
   Opened = false;
   GroupName.clear();
   GroupId.clear();
+  ItemFiles.clear();
 }
 
 bool FreedesktopLink::Execute(const QString& command) {
@@ -79,6 +80,7 @@ bool FreedesktopLink::CreateGroup(const QStringList& args) {
   // Name, group file, and the common-group flag; the file is accepted and not used.
   if (args.isEmpty() || args.size() > 3 || args[0].isEmpty()) return false;
   GroupName = args[0];
+  ItemFiles.clear();
   GroupId = QStringLiteral("progman-") + SafeFileName(GroupName);
   const QByteArray directory = "[Desktop Entry]\nType=Directory\nName=" + EscapeDesktopString(GroupName).toUtf8() + "\n";
   if (!WriteFile(DataDir + QStringLiteral("/desktop-directories/") + GroupId + QStringLiteral(".directory"), directory))
@@ -143,8 +145,12 @@ bool FreedesktopLink::AddItem(const QStringList& args) {
   if (!icon.isEmpty()) entry += "Icon=" + EscapeDesktopString(icon).toUtf8() + "\n";
   if (program.isAbsolute() && program.isFile()) entry += "Path=" + EscapeDesktopString(program.absolutePath()).toUtf8() + "\n";
   entry += "Terminal=false\n";
-  const QString file = DataDir + QStringLiteral("/applications/") + GroupId + QLatin1Char('/') + SafeFileName(title) +
-                       QStringLiteral(".desktop");
+  // SafeFileName never gives "-", so a numbered name cannot meet another title's plain one.
+  const QString base = SafeFileName(title);
+  QString name = base;
+  for (int n = 2; ItemFiles.contains(name); ++n) name = base + QStringLiteral("-%1").arg(n);
+  const QString file = DataDir + QStringLiteral("/applications/") + GroupId + QLatin1Char('/') + name + QStringLiteral(".desktop");
   if (!WriteFile(file, entry)) return false;
+  ItemFiles.insert(name);
   return WriteMenu();
 }

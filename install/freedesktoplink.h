@@ -1,11 +1,14 @@
 #pragma once
 // The Program Manager link carried out on the freedesktop.org desktop menu of the user: a group becomes a
 // menu folder (a .directory file and a merged .menu file), an item a .desktop entry in that folder.
+// Items whose titles give the same file name keep an entry each, the later ones numbered "-2", "-3" and so on; a
+// group created again starts afresh, so a second run of a set replaces its entries.
 // Folders: $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config), read at Open.
 
 #include "programmanagerlink.h"
 #include "progmancommands.h"
 
+#include <QSet>
 #include <QString>
 
 class FreedesktopLink final : public ProgramManagerLink {
@@ -28,4 +31,5 @@ class FreedesktopLink final : public ProgramManagerLink {
   QString DataDir, ConfigDir;
   QString GroupName;  // the name as sent; empty until a group is created
   QString GroupId;    // its file-name form, with the link's prefix
+  QSet<QString> ItemFiles;  // entry file names (without ".desktop") written since the group was created
 };

@@ -250,7 +250,7 @@ class TestFreedesktopLink : public QObject {
   }
 
   // Items through the real link, as a desktop reads their entries. An untitled item is named after its
-  // program, document or folder.
+  // program, document or folder; entries whose titles give the same file name are all kept.
   void items_data() {
     QTest::addColumn<QStringList>("requests");  // $ROOT: a temporary folder holding the folder Games and read.txt
     QTest::addColumn<QString>("accepted");      // Y/N per request
@@ -267,6 +267,23 @@ class TestFreedesktopLink : public QObject {
                                      << QStringList{QStringLiteral("progman-G/Games.desktop|Games|xdg-open $ROOT/Games")};
     QTest::newRow("untitled root folder has no name") << QStringList{g, QStringLiteral("[AddItem(/,)]")} << QStringLiteral("YN")
                                                       << QStringList{};
+    QTest::newRow("same title twice")
+        << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), QStringLiteral("[AddItem(/bin/false,T)]")} << QStringLiteral("YYY")
+        << QStringList{QStringLiteral("progman-G/T-2.desktop|T|/bin/false"), QStringLiteral("progman-G/T.desktop|T|/bin/true")};
+    QTest::newRow("titles with the same file name")
+        << QStringList{g, QStringLiteral("[AddItem(/bin/true,A B)]"), QStringLiteral("[AddItem(/bin/false,A_B)]"),
+                       QStringLiteral("[AddItem(/bin/sh,A?B)]")}
+        << QStringLiteral("YYYY")
+        << QStringList{QStringLiteral("progman-G/A_B-2.desktop|A_B|/bin/false"), QStringLiteral("progman-G/A_B-3.desktop|A?B|/bin/sh"),
+                       QStringLiteral("progman-G/A_B.desktop|A B|/bin/true")};
+    QTest::newRow("same title in two groups")
+        << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), QStringLiteral("[CreateGroup(H)]"), QStringLiteral("[AddItem(/bin/false,T)]")}
+        << QStringLiteral("YYYY")
+        << QStringList{QStringLiteral("progman-G/T.desktop|T|/bin/true"), QStringLiteral("progman-H/T.desktop|T|/bin/false")};
+    // A second run of the same set replaces its entries instead of adding to them.
+    QTest::newRow("group created again")
+        << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), g, QStringLiteral("[AddItem(/bin/false,T)]")} << QStringLiteral("YYYY")
+        << QStringList{QStringLiteral("progman-G/T.desktop|T|/bin/false")};
   }
 
   void items() {
