@@ -92,7 +92,6 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
 
   BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Quit"), this);
   place(BitBtn1, "BitBtn1", 16, 224, 105, 33);
-  BitBtn1->setAutoDefault(false);
   Createbutton = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), QStringLiteral("&Install"), this);
   place(Createbutton, "Createbutton", 256, 224, 105, 33);
   Createbutton->setDefault(true);

@@ -180,6 +180,38 @@ class TestInstallConfig : public QObject {
     QTest::keyClick(form.get(), Qt::Key_Escape);
     QVERIFY(!form->isVisible());
   }
+
+  // Enter goes to a focused push button, else to Install.
+  void enterKey_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("installs");
+    QTest::newRow("Quit focused") << QStringLiteral("BitBtn1") << false;
+    QTest::newRow("Install focused") << QStringLiteral("Createbutton") << true;
+    QTest::newRow("DirName focused") << QStringLiteral("DirName") << true;
+    QTest::newRow("GroupTitle focused") << QStringLiteral("GroupTitle") << true;
+  }
+
+  void enterKey() {
+    QFETCH(QString, focused);
+    QFETCH(bool, installs);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\nGroupTitle=G\nExeName=A.TXT\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* widget = form->findChild<QWidget*>(focused);
+    QVERIFY(widget);
+    widget->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), widget);
+    QTest::keyClick(widget, Qt::Key_Return);
+    QCOMPARE(QFileInfo::exists(target + QStringLiteral("/A.TXT")), installs);
+    QCOMPARE(link.Commands.isEmpty(), !installs);
+    QCOMPARE(form->isVisible(), installs);
+  }
 };
 
 QTEST_MAIN(TestInstallConfig)
