@@ -62,7 +62,10 @@ void RestoreAttributes(const QString& path, mode_t attributes) {
 void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t attributes,
                    const std::function<void()>& copied) {
   struct stat st {};
-  if (::lstat(Native(destPath).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+  // The rename needs only the folder's permission, so the file's own is checked here: by its bits for
+  // everyone, and for a user other than root also by who may write it.
+  if (::lstat(Native(destPath).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ((st.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(Native(destPath).constData(), W_OK) != 0)))
     throw InstallError{SystemErrorText(EACCES)};
 
   QByteArray temp = Native(ParentOf(destPath) + QStringLiteral("/.install-XXXXXX"));

@@ -1,5 +1,6 @@
 // Installations driven through the real window: diskettes, prompts, destinations, expansion, attributes
 // and the failures that end a run.
+#include "filecopy.h"
 #include "installconfig.h"
 #include "installtestsupport.h"
 #include "lzexpand.h"
@@ -10,7 +11,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -258,6 +263,63 @@ class TestInstallRun : public QObject {
     QVERIFY(link.Commands.isEmpty());
     QVERIFY(QFileInfo::exists(target + QStringLiteral("/A.TXT")));
     QCOMPARE(Tree(target).filter(QStringLiteral(".install")), QStringList{});
+  }
+
+  // An existing destination is replaced only when its user may write it: the permission bits decide for
+  // root, the access check for everyone else.
+  void replacingAnExistingFile_data() {
+    QTest::addColumn<int>("mode");        // of the existing file, owned by the user running the test
+    QTest::addColumn<bool>("otherUser");  // the copy runs as uid 65534
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("0644 file of one's own") << 0644 << false << true;
+    QTest::newRow("0444 file of one's own") << 0444 << false << false;
+    QTest::newRow("0644 file of another user") << 0644 << true << false;
+    QTest::newRow("0666 file of another user") << 0666 << true << true;
+  }
+
+  void replacingAnExistingFile() {
+    QFETCH(int, mode);
+    QFETCH(bool, otherUser);
+    QFETCH(bool, replaced);
+    if (otherUser && ::geteuid() != 0) QSKIP("not run: copying as another user needs root");
+    QTemporaryDir dir;
+    // Writable by all and without the sticky bit, so only the installer's own check can refuse the rename.
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+    const QString source = dir.filePath(QStringLiteral("SOURCE.TXT")), dest = dir.filePath(QStringLiteral("DEST.TXT"));
+    for (const auto& [path, data] : {std::pair{source, QByteArray("new")}, std::pair{dest, QByteArray("older")}}) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(data);
+    }
+    QVERIFY(::chmod(QFile::encodeName(source).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(dest).constData(), static_cast<mode_t>(mode)) == 0);
+    // 0: replaced, 1: refused with the access error, 2: any other error.
+    auto copy = [&] {
+      try {
+        CopyIntoPlace(source, dest, 0644, nullptr);
+        return 0;
+      } catch (const InstallError& e) {
+        return e.Message == QLatin1String("File access denied") ? 1 : 2;
+      }
+    };
+    int outcome = -1;
+    if (otherUser) {
+      const pid_t child = ::fork();
+      QVERIFY(child >= 0);
+      if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        ::_exit(copy());
+      }
+      int status = 0;
+      QCOMPARE(::waitpid(child, &status, 0), child);
+      QVERIFY(WIFEXITED(status));
+      outcome = WEXITSTATUS(status);
+    } else {
+      outcome = copy();
+    }
+    QCOMPARE(outcome, replaced ? 0 : 1);
+    QCOMPARE(ReadAll(dest), replaced ? QByteArray("new") : QByteArray("older"));
+    QCOMPARE(Tree(dir.path()), (QStringList{QStringLiteral("DEST.TXT"), QStringLiteral("SOURCE.TXT")}));
   }
 
   void existingFileOverwritten() {
