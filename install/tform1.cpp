@@ -16,7 +16,9 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyle>
+#include <cerrno>
 #include <inifile.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,6 +35,23 @@ QString WithoutTrailingSlash(QString path) {
 }
 
 QString EnvPath(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+// Creates `path` and its missing parents. Returns 0, or the errno of the creation that failed, which
+// QDir::mkpath does not promise to keep.
+int MakeFolders(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  if (::mkdir(native.constData(), 0777) == 0) return 0;
+  int e = errno;
+  if (e == ENOENT) {
+    const QString parent = QFileInfo(path).path();
+    if (parent == path) return e;
+    if (const int p = MakeFolders(parent)) return p;
+    if (::mkdir(native.constData(), 0777) == 0) return 0;
+    e = errno;
+  }
+  if (e == EEXIST && QFileInfo(path).isDir()) return 0;
+  return e;
+}
 
 }  // namespace
 
@@ -200,8 +219,8 @@ bool TForm1::CopyDiskette() {
       else
         destDir = DirName->text();
       // The Windows and system folders always existed; their counterparts here may not yet.
-      if (destDir != DirName->text() && !QFileInfo(destDir).isDir() && !QDir().mkpath(destDir))
-        throw InstallError{SystemErrorText(EACCES)};
+      if (destDir != DirName->text() && !QFileInfo(destDir).isDir())
+        if (const int e = MakeFolders(destDir)) throw InstallError{SystemErrorText(e)};
       const QString separator = destDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
       CopyOneFile(entry.Name, InstallConfig.SourceDir + entry.Name, destDir + separator + *expanded, entry.Attributes);
       if (FileCopied) FileCopied(entry.Name);

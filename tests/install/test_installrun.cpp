@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,6 +169,45 @@ class TestInstallRun : public QObject {
     QCOMPARE(Tree(fx.Home() + QStringLiteral("/.local/lib")), (QStringList{QStringLiteral("SUPPORT.DLL"), QStringLiteral("ctl3d.dll")}));
     QCOMPARE(Tree(fx.Home() + QStringLiteral("/.config")), (QStringList{QStringLiteral("BOTH.DAT"), QStringLiteral("GAME.INI")}));
     QCOMPARE(Tree(target), QStringList{QStringLiteral("GAME.TXT")});
+  }
+
+  // The Windows and system folders are made when missing; when that fails, the report gives the reason.
+  void systemFolderThatCannotBeCreated_data() {
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QString>("file");  // made a regular file, below the home
+    QTest::addColumn<QString>("configHome");  // XDG_CONFIG_HOME below the home, empty: unchanged
+    QTest::addColumn<QString>("message");
+    const QString dot = QStringLiteral(".");
+    QTest::newRow("Windows folder below a file") << QByteArray("PutInWinDir=A.TXT\n") << QStringLiteral("file")
+                                                 << QStringLiteral("file/config") << QString::fromLocal8Bit(std::strerror(ENOTDIR)) + dot;
+    QTest::newRow("system folder is a file") << QByteArray("PutInSysDir=A.TXT\n") << QStringLiteral(".local/lib") << QString()
+                                             << QString::fromLocal8Bit(std::strerror(EEXIST)) + dot;
+    QTest::newRow("system folder below a file") << QByteArray("PutInSysDir=A.TXT\n") << QStringLiteral(".local") << QString()
+                                                << QString::fromLocal8Bit(std::strerror(ENOTDIR)) + dot;
+  }
+
+  void systemFolderThatCannotBeCreated() {
+    QFETCH(QByteArray, section);
+    QFETCH(QString, file);
+    QFETCH(QString, configHome);
+    QFETCH(QString, message);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni("Dir=" + target.toUtf8() + "\n" + section);
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    const QString home = fx.Home() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(QFileInfo(home + file).path()));
+    QFile blocker(home + file);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    if (!configHome.isEmpty()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + configHome));
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{message});
+    QCOMPARE(Tree(target), QStringList{});
+    QVERIFY(link.Commands.isEmpty());
   }
 
   void targetFolder_data() {
