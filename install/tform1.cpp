@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +19,9 @@
 #include <QStyle>
 #include <cerrno>
 #include <inifile.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +38,16 @@ QString WithoutTrailingSlash(QString path) {
 }
 
 QString EnvPath(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+// $HOME when it is an absolute path, else the user's folder in the password database: QDir::homePath()
+// would give "/" then, and the folders below it are not the user's.
+QString HomeFolder() {
+  const QString home = EnvPath("HOME");
+  if (home.startsWith(QLatin1Char('/'))) return home;
+  const passwd* pw = ::getpwuid(::geteuid());
+  if (pw && pw->pw_dir && pw->pw_dir[0] == '/') return QFile::decodeName(pw->pw_dir);
+  return QDir::homePath();
+}
 
 // Creates `path` and its missing parents. Returns 0, or the errno of the creation that failed, which
 // QDir::mkpath does not promise to keep.
@@ -131,7 +144,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
 
 void TForm1::FormCreate() {
   InstallConfig = InstallConfigRecord();
-  const QString home = EnvPath("HOME");
+  const QString home = HomeFolder();
   const QString configHome = EnvPath("XDG_CONFIG_HOME");
   InstallConfig.WinDir = WithoutTrailingSlash(configHome.startsWith(QLatin1Char('/')) ? configHome
                                                                                       : home + QStringLiteral("/.config"));

@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,8 +122,35 @@ class TestInstallConfig : public QObject {
     for (const QString& line : expected) QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
   }
 
+  // $FX: the fixture's home; $PW: the user's home in the password database.
+  void foldersFromTheSystem_data() {
+    QTest::addColumn<QString>("home");  // value of HOME; "unset" removes it
+    QTest::addColumn<bool>("configHomeSet");
+    QTest::addColumn<QString>("expectedHome");
+    QTest::newRow("HOME and XDG_CONFIG_HOME") << QStringLiteral("$FX") << true << QStringLiteral("$FX");
+    QTest::newRow("HOME alone") << QStringLiteral("$FX") << false << QStringLiteral("$FX");
+    QTest::newRow("HOME empty") << QString() << false << QStringLiteral("$PW");
+    QTest::newRow("HOME unset") << QStringLiteral("unset") << false << QStringLiteral("$PW");
+  }
+
   void foldersFromTheSystem() {
+    QFETCH(QString, home);
+    QFETCH(bool, configHomeSet);
+    QFETCH(QString, expectedHome);
     InstallFixture fx;
+    const passwd* pw = ::getpwuid(::geteuid());
+    QVERIFY(pw && pw->pw_dir[0] == '/' && pw->pw_dir[1] != 0);
+    const QString pwHome = QFile::decodeName(pw->pw_dir);
+    home.replace(QStringLiteral("$FX"), fx.Home());
+    expectedHome.replace(QStringLiteral("$FX"), fx.Home()).replace(QStringLiteral("$PW"), pwHome);
+    if (home == QLatin1String("unset"))
+      qunsetenv("HOME");
+    else
+      qputenv("HOME", QFile::encodeName(home));
+    if (configHomeSet)
+      qputenv("XDG_CONFIG_HOME", QFile::encodeName(fx.Path(QStringLiteral("config"))));
+    else
+      qunsetenv("XDG_CONFIG_HOME");
     const QString deep = fx.Source() + QLatin1Char('/') + QString(120, QLatin1Char('d')) + QLatin1Char('/') + QString(120, QLatin1Char('e'));
     QVERIFY(QDir().mkpath(deep));
     QFile ini(deep + QStringLiteral("/INSTALL.INI"));
@@ -134,9 +163,9 @@ class TestInstallConfig : public QObject {
     // A source path far beyond 80 characters still finds its INSTALL.INI.
     QVERIFY(form.Loaded());
     QCOMPARE(InstallConfig.SourceDir, deep + QLatin1Char('/'));
-    QCOMPARE(InstallConfig.WinDir, fx.Home() + QStringLiteral("/.config"));
-    QCOMPARE(InstallConfig.SysDir, fx.Home() + QStringLiteral("/.local/lib"));
-    QCOMPARE(form.DirName->text(), fx.Home() + QStringLiteral("/Games/Orvanta"));
+    QCOMPARE(InstallConfig.WinDir, configHomeSet ? fx.Path(QStringLiteral("config")) : expectedHome + QStringLiteral("/.config"));
+    QCOMPARE(InstallConfig.SysDir, expectedHome + QStringLiteral("/.local/lib"));
+    QCOMPARE(form.DirName->text(), expectedHome + QStringLiteral("/Games/Orvanta"));
     QCOMPARE(link.Opens, 1);
     QVERIFY(dialogs.Shown.isEmpty());
   }
