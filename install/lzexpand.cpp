@@ -93,9 +93,10 @@ void SysCopy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, byte
 mspack_system IoSystem = {SysOpen, SysClose, SysRead, SysWrite, SysSeek, SysTell, SysMessage,
                           SysAlloc, SysFree, SysCopy, nullptr};
 
-// Opens a regular file for reading without following a link.
+// Opens a regular file for reading without following a link. O_NONBLOCK keeps a FIFO put in the file's
+// place from holding the open until a writer comes; it changes nothing for a regular file.
 int OpenSource(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -12,9 +12,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -177,17 +182,19 @@ class TestInstallFaults : public QObject {
   // B is listed with A and C, and changed on the diskette once A is in place.
   void sourceGoneBeforeItsCopy_data() {
     QTest::addColumn<QString>("found");
-    QTest::addColumn<bool>("byLink");  // replaced by a link to a file outside the diskette, else removed
+    QTest::addColumn<QString>("replacement");  // none, a link to a file outside the diskette, or a FIFO
     QTest::addColumn<QString>("message");
-    QTest::newRow("plain file removed") << QStringLiteral("B.TXT") << false << QStringLiteral("File not found.");
-    QTest::newRow("compressed file removed") << QStringLiteral("B.TX_") << false << QStringLiteral("File not found.");
-    QTest::newRow("replaced by a link") << QStringLiteral("B.TXT") << true
+    QTest::newRow("plain file removed") << QStringLiteral("B.TXT") << QStringLiteral("none") << QStringLiteral("File not found.");
+    QTest::newRow("compressed file removed") << QStringLiteral("B.TX_") << QStringLiteral("none") << QStringLiteral("File not found.");
+    QTest::newRow("replaced by a link") << QStringLiteral("B.TXT") << QStringLiteral("link")
                                         << QString::fromLocal8Bit(std::strerror(ELOOP)) + QLatin1Char('.');
+    QTest::newRow("replaced by a FIFO") << QStringLiteral("B.TXT") << QStringLiteral("fifo")
+                                        << QString::fromLocal8Bit(std::strerror(EINVAL)) + QLatin1Char('.');
   }
 
   void sourceGoneBeforeItsCopy() {
     QFETCH(QString, found);
-    QFETCH(bool, byLink);
+    QFETCH(QString, replacement);
     QFETCH(QString, message);
     InstallFixture fx;
     const QString target = fx.Path(QStringLiteral("target"));
@@ -205,12 +212,34 @@ class TestInstallFaults : public QObject {
     AnsweredBoxes boxes;
     RecordingLink recorder;
     auto form = fx.Start(boxes, recorder);
+    const QByteArray nativeB = QFile::encodeName(sourceB);
     form->FileCopied = [&](const QString& name) {
       if (name != QLatin1String("A.TXT")) return;
       QVERIFY(QFile::remove(sourceB));
-      if (byLink) QVERIFY(QFile::link(fx.Path(QStringLiteral("OUTSIDE.TXT")), sourceB));
+      if (replacement == QLatin1String("link")) QVERIFY(QFile::link(fx.Path(QStringLiteral("OUTSIDE.TXT")), sourceB));
+      if (replacement == QLatin1String("fifo")) QVERIFY(::mkfifo(nativeB.constData(), 0644) == 0);
     };
+    // An installer that waits for a writer of the FIFO is let go on after two seconds, and noted.
+    std::atomic<bool> finished{false}, waited{false};
+    std::thread writer;
+    if (replacement == QLatin1String("fifo"))
+      writer = std::thread([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!finished && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!finished) {
+          const int fd = ::open(nativeB.constData(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) {
+            waited = true;
+            ::close(fd);
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      });
     PressInstall(*form);
+    finished = true;
+    if (writer.joinable()) writer.join();
+    QVERIFY2(!waited, "the installer waited for a writer of the FIFO");
     CheckErrorReport(boxes, message);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Tree(target), QStringList{QStringLiteral("A.TXT")});
