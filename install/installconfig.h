@@ -16,8 +16,8 @@ struct InstallConfigRecord {
   QString WinDir;     // no trailing "/"
   QString SysDir;     // no trailing "/"
   QString GroupFile;
-  // The numbered lists always hold MaxListEntries texts of at most MaxListText characters; entry i of
-  // the documentation is index i - 1.
+  // The numbered lists always hold MaxListEntries texts of at most MaxListText characters; entry i
+  // (counted from 1) is index i - 1.
   QStringList ExeNames, ExeTitles, IconNames, IconNumbers;
   int ExeCount = 1;  // 1 to 10
   QStringList WinExeNames, WinExeTitles;

@@ -136,8 +136,8 @@ class TestFreedesktopLink : public QObject {
     QCOMPARE(SafeFileName(text), name);
   }
 
-  // The worked example's installation, carried out on the desktop menu.
-  void workedExampleOnTheMenu() {
+  // The game's set installed, carried out on the desktop menu.
+  void gameSetOnTheMenu() {
     InstallFixture fx;
     const QString oldCwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(fx.Home()));

@@ -53,7 +53,7 @@ class TestInstallConfig : public QObject {
     QTest::addColumn<QStringList>("expected");  // lines of Describe that must be present
 
     const QString invitation = QStringLiteral(" to your hard drive, click the INSTALL button below.");
-    QTest::newRow("worked example")
+    QTest::newRow("the game's set")
         << QByteArray("InstallTitle=Orvanta\nDir=C:\\TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
                       "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=C:\\TALVIX\\TALVIX.EXE\n"
                       "IconNumber=0\nWinExeName=NOTEPAD.EXE C:\\TALVIX\\README.TXT\nWinExetitle=Read Me\n"

@@ -13,8 +13,8 @@ class TestInstallGroup : public QObject {
   Q_OBJECT
 
  private slots:
-  // The worked example, its folder read from the current folder as on a diskette.
-  void workedExampleCommands() {
+  // The game's set, its folder read from the current folder as on a diskette.
+  void gameSetCommands() {
     InstallFixture fx;
     const QString oldCwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(fx.Home()));
