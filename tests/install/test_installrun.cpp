@@ -286,8 +286,11 @@ class TestInstallRun : public QObject {
       QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
     }
     const QString ro = target + QStringLiteral("/RO.TXT");
-    QCOMPARE(Mode(ro), mode_t(0444));
-    QCOMPARE(Mode(target + QStringLiteral("/PROG")), mode_t(0750));
+    // The copies get the source's bits limited by the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QCOMPARE(Mode(ro), mode_t(0444 & ~mask));
+    QCOMPARE(Mode(target + QStringLiteral("/PROG")), mode_t(0750 & ~mask));
 
     // The second run meets the read-only copy; the permission bits decide, also for root.
     fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
