@@ -38,9 +38,6 @@ class TestInstallGroup : public QObject {
         QStringLiteral("[AddItem(NOTEPAD.EXE C:/TALVIX/README.TXT,Read Me)]"),
     };
     QCOMPARE(link.Commands, expected);
-    QCOMPARE(link.Commands.join(QString()).toUtf8(),
-             QByteArray("[CreateGroup(Orvanta,TALVIX.GRP)][AddItem(C:/TALVIX/TALVIX.EXE,Orvanta,C:/TALVIX/TALVIX.EXE,0)]"
-                        "[AddItem(C:/TALVIX/TALVIX.HLP,Orvanta Help)][AddItem(NOTEPAD.EXE C:/TALVIX/README.TXT,Read Me)]"));
     QCOMPARE(form->DirName->text(), QStringLiteral("C:/TALVIX/"));
     QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(form->Gauge1->value(), 100);
@@ -126,6 +123,9 @@ class TestInstallGroup : public QObject {
     QCOMPARE(form->Panel1->text() == QStringLiteral("Installation successful !!"), success);
     QCOMPARE(form->Createbutton->isHidden(), success);
     QCOMPARE(link.IsOpen(), linkOpens && !success);
+    // Only the open at load reaches the link: the group step finds it open, or, when that open failed,
+    // does not try again.
+    QCOMPARE(link.Opens, 1);
     QCOMPARE(form->ItemsCreated, success);
     QVERIFY(QFileInfo(dir + QStringLiteral("/A.EXE")).isFile());
     // After the group command is accepted, the folder in the window ends with the separator.
