@@ -49,6 +49,15 @@ void PickFromDraw(GameState& s, TimeOfDay t, int hits, int misses) {
     }
 }
 
+// Plays one round at `t` with `hits` picks that its draw brings out and `misses` that it does not, and a
+// bet of `bet` already taken from the credits.
+void PlayRound(VirtualWindow& w, TimeOfDay t, int hits, int misses, int bet) {
+  w.Time = t;
+  PickFromDraw(w.G.State, t, hits, misses);
+  w.G.State.Bet = bet;
+  w.G.StartBtnClick();
+}
+
 int Greens(const VirtualWindow& w) {
   int n = 0;
   for (const auto& p : w.SpotPaints) n += p.Look == ssBonusHit;
@@ -165,10 +174,7 @@ class TestRound : public QObject {
 
   void fallPacing() {
     VirtualWindow w;
-    w.Time = NoBonusTime();
-    PickFromDraw(w.G.State, w.Time, 0, 1);
-    w.G.State.Bet = 1;
-    w.G.StartBtnClick();
+    PlayRound(w, NoBonusTime(), 0, 1, 1);
 
     std::vector<int> ball0, ball19;
     for (const auto& step : w.FallSteps) {
@@ -217,10 +223,7 @@ class TestRound : public QObject {
 
   void bonusSpin() {
     VirtualWindow w;
-    w.Time = BonusTime;
-    PickFromDraw(w.G.State, w.Time, 1, 0);
-    w.G.State.Bet = 1;
-    w.G.StartBtnClick();
+    PlayRound(w, BonusTime, 1, 0, 1);
     QVERIFY(!w.BonusFrames.empty());
     std::vector<int> frames;
     for (auto [slot, frame] : w.BonusFrames) {
@@ -245,10 +248,7 @@ class TestRound : public QObject {
 
   void hitsFlashAfterTheRound() {
     VirtualWindow w;
-    w.Time = NoBonusTime();
-    PickFromDraw(w.G.State, w.Time, 3, 2);
-    w.G.State.Bet = 1;
-    w.G.StartBtnClick();
+    PlayRound(w, NoBonusTime(), 3, 2, 1);
     std::set<int> hits(w.G.State.HitList.begin(), w.G.State.HitList.begin() + 3);
     w.SpotPaints.clear();
     w.Idle(400);
@@ -326,11 +326,8 @@ class TestRound : public QObject {
 
   void firstClickAfterARoundClearsItsMarks() {
     VirtualWindow w;
-    w.Time = NoBonusTime();
+    PlayRound(w, NoBonusTime(), 2, 3, 1);
     GameState& s = w.G.State;
-    PickFromDraw(s, w.Time, 2, 3);
-    s.Bet = 1;
-    w.G.StartBtnClick();
     int red = -1;
     for (int i = 0; i < SpotCount && red < 0; ++i)
       if (s.Spots[i] == ssDrawn) red = i;
@@ -437,11 +434,8 @@ class TestRound : public QObject {
 
   void betAfterARoundClearsItsMarks() {
     VirtualWindow w;
-    w.Time = NoBonusTime();
+    PlayRound(w, NoBonusTime(), 3, 1, 1);
     GameState& s = w.G.State;
-    PickFromDraw(s, w.Time, 3, 1);
-    s.Bet = 1;
-    w.G.StartBtnClick();
     w.Counters.clear();
     w.G.Bet1Click();
     QVERIFY(!w.Timer1);
