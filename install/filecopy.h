@@ -32,9 +32,10 @@ void RestoreAttributes(const QString& path, mode_t attributes);
 // in the destination folder, which is renamed over `destPath` only after a complete copy, so a failure
 // never leaves a partly written or truncated file and an older file stays as it was. An existing
 // destination without write permission bits is refused with "File access denied" for every user, root
-// included, and so is one that a user other than root may not write. `copied` runs after the data is complete and before the file is closed and renamed. The
-// copy gets `attributes` limited by the process's umask. Throws InstallError: "Error while copying files !!"
-// when the data cannot be read, expanded or written (a full disk among them), the file system's message
-// when the source cannot be opened or the temporary file cannot be created, closed or renamed.
+// included, and so is one that a user other than root may not write. `copied` runs after the data is
+// complete and before the file is closed and renamed. The copy gets `attributes` limited by the process's
+// umask. Throws InstallError: "Error while copying files !!" when the data cannot be read, expanded or
+// written (a full disk among them), the file system's message when the source cannot be opened or the
+// temporary file cannot be created, closed or renamed.
 void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t attributes,
                    const std::function<void()>& copied);
