@@ -1,17 +1,17 @@
 #pragma once
-// The game's five sound effects, played through Qt Multimedia. One sound at a time: a new request cuts
-// off the one playing. A file that is missing or cannot be played gives the desktop's alert sound instead.
+// The game's five sound effects. One sound at a time: a new request cuts off the one playing. A file
+// that is missing or cannot be played gives the desktop's alert sound instead.
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 #include <array>
 #include <memory>
 
 #include "gamewindow.h"
+#include "wavefile.h"
 
-class QSoundEffect;
+class SoundOutput;
 
 // The five sound effects: ProgramDir + "TALVIX0.WAV" … "TALVIX4.WAV".
 class SoundEffects : public QObject {
@@ -37,27 +37,21 @@ class SoundEffects : public QObject {
  private:
   struct Slot {
     QString Path;
-    // Holds the decoded copy of the file, is never played itself, and lets each request's player start
-    // at once. Its source is empty while the file is not a whole wave file.
-    QSoundEffect* Loaded = nullptr;
-    // The file as it was when it was copied; a changed file is read again before it plays.
+    // The file as it was when it was read; a changed file is read again before it plays.
     qint64 Size = -1;
     QDateTime Modified;
-    // Requested while its file was still loading: it plays, or beeps, once the load is over.
-    bool Pending = false;
+    // Null while the file is not a whole wave file.
+    std::shared_ptr<const StereoSamples> Sound;
   };
 
+  // The file's samples as they are now, at their own rate.
+  static std::optional<Wave> Read(Slot& slot);
   void Load(Slot& slot);
-  void LoadDone(Slot& slot);
-  void Start(Slot& slot);
   void Beep();
 
-  // Where the copies of the files go that the players read: each with a silent tail, since a player cuts
-  // off the end of its sound.
-  QTemporaryDir Copies;
-  int CopiesMade = 0;
   std::array<Slot, 5> Slots;
-  // The sound of the latest request. Each request gets a player of its own: restarting one player
-  // while it plays leaves it silent.
-  std::unique_ptr<QSoundEffect> Playing;
+  // The rate of the output, which every sound is brought to: that of the first file read.
+  int Rate = 22050;
+  // Null with no audio output.
+  std::unique_ptr<SoundOutput> Output;
 };

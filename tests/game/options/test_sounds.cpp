@@ -10,10 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <vector>
 #include <sys/prctl.h>
 
 #include "sounds.h"
@@ -30,16 +33,32 @@ constexpr int WindowSamples = RecordRate / 100;  // 10 ms
 constexpr double Audible = 200.0;
 constexpr int ToneMs = 300;  // the length of the stand-in tones
 
-enum class Content { Missing, Tone, Garbage, Empty, CutShort, Float };
+// A tick like the pay sound's: 60 ms that start loud and die away within a few milliseconds, so that
+// each start stands out even where it cuts off the tick before.
+constexpr int TickMs = 60;
+constexpr double TickDecayMs = 4;
+// A start is a sample above `TickStart` of full scale after `TickQuietMs` below `TickQuiet`.
+constexpr double TickStart = 0.3, TickQuiet = 0.1;
+constexpr double TickQuietMs = 2;
+// How long a new output takes to learn the rhythm in which its stream is fed; until then a sound may
+// start a little sooner or later than the others.
+constexpr int SettleMs = 300;
+// How far the time between two starts may stray from that between their requests: below half the 20 ms
+// in which the output is fed, so that starts put off to the next feed fail.
+constexpr double StartToleranceMs = 8;
 
-// Mono wave data of a sine tone: 16-bit PCM, or 32-bit float (which the decoder refuses).
-QByteArray Wave(double hz, int ms, bool floating = false) {
+enum class Content { Missing, Tone, Tick, Garbage, Empty, CutShort, Float };
+
+// Mono wave data of a sine tone: 16-bit PCM, or 32-bit float (which the decoder refuses); steady, or
+// dying away with the time constant `decayMs`.
+QByteArray Wave(double hz, int ms, bool floating = false, double decayMs = 0) {
   const int rate = 22050;
   const int samples = rate * ms / 1000;
   const quint16 bytes = floating ? 4 : 2;
   QByteArray data;
   for (int i = 0; i < samples; ++i) {
-    const double v = 0.4 * std::sin(2 * std::numbers::pi * hz * i / rate);
+    const double level = decayMs > 0 ? 0.8 * std::exp(-i * 1000.0 / rate / decayMs) : 0.4;
+    const double v = level * std::sin(2 * std::numbers::pi * hz * i / rate);
     if (floating) {
       const float f = static_cast<float>(v);
       data.append(reinterpret_cast<const char*>(&f), 4);
@@ -77,6 +96,7 @@ bool Write(const QString& path, Content content, double hz = 660, int ms = ToneM
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
   if (content == Content::Tone) return f.write(Wave(hz, ms)) > 0;
+  if (content == Content::Tick) return f.write(Wave(1000, TickMs, false, TickDecayMs)) > 0;
   if (content == Content::CutShort) return f.write(Wave(hz, ms).chopped(100)) > 0;
   if (content == Content::Float) return f.write(Wave(hz, ms, true)) > 0;
   if (content == Content::Garbage) return f.write("RIFF....WAVEnot really a wave file at all") > 0;
@@ -142,19 +162,30 @@ class SoundServer {
   QProcess Server;
 };
 
-// What a recording holds: the loudest 10 ms, and how long from the first audible window to the last.
+// What a recording holds: the loudest 10 ms, how long from the first audible window to the last, and
+// where ticks start, in milliseconds on the test's clock.
 struct Heard {
   double Loudest = 0;
   int SpanMs = 0;
+  std::vector<double> StartsMs;
 };
 
-// Records the null sink's monitor while it lives.
+QString List(const std::vector<double>& ms) {
+  QStringList l;
+  for (double v : ms) l << QString::number(v, 'f', 1);
+  return l.join(u' ');
+}
+
+// Records the null sink's monitor while it lives; each case listens to what came since it began. The
+// sink makes samples at the pace of the test's clock, so the samples that have arrived by a moment tell
+// how early the first one was made; Look() takes that reading, and the earliest reading places every
+// sample on the test's clock, a little late if anything.
 class Recorder {
  public:
-  explicit Recorder(const QString& file) : File(file) {
+  Recorder(const QString& file, const QElapsedTimer& clock) : File(file), Clock(clock) {
     P.setProgram(Tool("parec"));
     P.setArguments({"-d", "test.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
-                    "--latency-msec=20"});
+                    "--latency-msec=10"});
     P.setStandardOutputFile(File);
     DieWithParent(P);
   }
@@ -171,16 +202,25 @@ class Recorder {
     }
     return false;
   }
-  Heard Finish() {
-    Stop(P);
+  void Look() {
+    const double now = static_cast<double>(Clock.nsecsElapsed()) / 1e6;
+    const qint64 samples = QFileInfo(File).size() / 2;
+    if (samples > 0) FirstMs = std::min(FirstMs, now - static_cast<double>(samples) * 1000 / RecordRate);
+  }
+  void Begin() {
+    Look();
+    From = QFileInfo(File).size() / 2;
+  }
+  Heard Listen() {
+    Look();
     QFile f(File);
     Heard h;
-    if (!f.open(QIODevice::ReadOnly)) return h;
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(From * 2)) return h;
     const QByteArray raw = f.readAll();
     const auto* s = reinterpret_cast<const qint16*>(raw.constData());
-    const qsizetype windows = raw.size() / 2 / WindowSamples;
+    const qsizetype count = raw.size() / 2;
     qsizetype first = -1, last = -1;
-    for (qsizetype w = 0; w < windows; ++w) {
+    for (qsizetype w = 0; w < count / WindowSamples; ++w) {
       double sum = 0;
       for (int i = 0; i < WindowSamples; ++i) {
         const double v = qFromLittleEndian(s[w * WindowSamples + i]);
@@ -194,11 +234,26 @@ class Recorder {
       }
     }
     if (first >= 0) h.SpanMs = static_cast<int>(last - first + 1) * 10;
+    const auto quiet = static_cast<qsizetype>(TickQuietMs * RecordRate / 1000);
+    qsizetype lastLoud = -quiet - 1;
+    bool afterQuiet = false;
+    for (qsizetype i = 0; i < count; ++i) {
+      const double v = std::abs(static_cast<double>(qFromLittleEndian(s[i]))) / 32767;
+      if (i - lastLoud > quiet) afterQuiet = true;
+      if (v > TickQuiet) lastLoud = i;
+      if (v > TickStart && afterQuiet) {
+        h.StartsMs.push_back(FirstMs + static_cast<double>(From + i) * 1000 / RecordRate);
+        afterQuiet = false;
+      }
+    }
     return h;
   }
 
  private:
   QString File;
+  const QElapsedTimer& Clock;
+  double FirstMs = std::numeric_limits<double>::max();
+  qint64 From = 0;  // the first sample of the case's recording
   QProcess P;
 };
 }  // namespace
@@ -212,16 +267,24 @@ class TestSounds : public QObject {
   std::unique_ptr<SoundServer> Server;
   QTemporaryDir Work;
   QString Tones;  // five short tones, one pitch each, for effects whose shipped file is not at hand
-  int Recordings = 0;
+  QElapsedTimer Clock;
+  std::unique_ptr<Recorder> Rec;
 
-  std::unique_ptr<Recorder> Record() {
-    auto r = std::make_unique<Recorder>(Work.filePath(QStringLiteral("rec%1.raw").arg(++Recordings)));
-    if (!r->Start()) return nullptr;
-    return r;
+  double NowMs() const { return static_cast<double>(Clock.nsecsElapsed()) / 1e6; }
+
+  // Waits until `untilMs` on the test's clock while recording. `busy`: handling no events, as the game
+  // does between the ticks of a count-up.
+  void WaitUntil(double untilMs, bool busy = false) {
+    while (NowMs() < untilMs) {
+      Rec->Look();
+      if (!busy) QTest::qWait(1);
+    }
   }
+  void Wait(double ms) { WaitUntil(NowMs() + ms); }
 
  private slots:
   void initTestCase() {
+    Clock.start();
     if (qEnvironmentVariableIsSet(NoDeviceVariable)) return;
     for (const char* tool : {"pulseaudio", "parec", "pactl"})
       if (Tool(tool).isEmpty())
@@ -235,8 +298,19 @@ class TestSounds : public QObject {
     Server = std::make_unique<SoundServer>();
     const QString why = Server->Start();
     QVERIFY2(why.isEmpty(), qPrintable(why));
+    Rec = std::make_unique<Recorder>(Work.filePath(QStringLiteral("monitor.raw")), Clock);
+    QVERIFY2(Rec->Start(), "no samples from the recorder");
   }
-  void cleanupTestCase() { Server.reset(); }
+  // Each case hears only itself: what an earlier one left in the server has played out.
+  void init() {
+    if (!Rec) return;
+    Wait(100);
+    Rec->Begin();
+  }
+  void cleanupTestCase() {
+    Rec.reset();
+    Server.reset();
+  }
 
   // Each effect reaches the speakers, from the shipped file beside the program when there is one.
   void effectIsHeard_data() {
@@ -253,14 +327,12 @@ class TestSounds : public QObject {
     QFETCH(QString, file);
     const QString shipped = QCoreApplication::applicationDirPath() + u'/';
     const QString dir = QFileInfo::exists(shipped + file) ? shipped : Tones;
-    auto rec = Record();
-    QVERIFY(rec);
     SoundEffects sounds(dir);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
     QCOMPARE(sounds.Path(effect), dir + file);
     sounds.Play(effect);
-    QTest::qWait(1000);
-    const Heard h = rec->Finish();
+    Wait(400);
+    const Heard h = Rec->Listen();
     QVERIFY2(h.Loudest > Audible, qPrintable(QStringLiteral("%1: loudest 10 ms had RMS %2").arg(dir + file).arg(h.Loudest)));
     QCOMPARE(beeps.count(), 0);
   }
@@ -278,12 +350,9 @@ class TestSounds : public QObject {
     const QString base = dir.path() + u'/';
     QVERIFY(Write(base + FileNames[seBall], Content::Tone, 550, ms));
     SoundEffects sounds(base);
-    QTest::qWait(200);
-    auto rec = Record();
-    QVERIFY(rec);
     sounds.Play(seBall);
-    QTest::qWait(ms + 800);
-    const Heard h = rec->Finish();
+    Wait(ms + 300);
+    const Heard h = Rec->Listen();
     QVERIFY2(std::abs(h.SpanMs - ms) <= 30,
              qPrintable(QStringLiteral("a %1 ms sound lasted %2 ms").arg(ms).arg(h.SpanMs)));
   }
@@ -311,16 +380,14 @@ class TestSounds : public QObject {
     QVERIFY(Write(base + FileNames[first], Content::Tone, 440, firstMs));
     SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    QTest::qWait(200);  // both files loaded
-    auto rec = Record();
-    QVERIFY(rec);
+    Wait(SettleMs);
     sounds.Play(first);
-    QTest::qWait(delay);
+    Wait(delay);
     sounds.Play(second);
-    QTest::qWait(std::max(firstMs - delay, secondMs) + 800);
-    const Heard h = rec->Finish();
+    Wait(secondMs + 300);
+    const Heard h = Rec->Listen();
     const int expected = delay + secondMs;
-    QVERIFY2(std::abs(h.SpanMs - expected) <= 60,
+    QVERIFY2(std::abs(h.SpanMs - expected) <= 30,
              qPrintable(QStringLiteral("sound lasted %1 ms, expected about %2 ms").arg(h.SpanMs).arg(expected)));
     QCOMPARE(beeps.count(), secondMs ? 0 : 1);
   }
@@ -351,46 +418,75 @@ class TestSounds : public QObject {
     QVERIFY(Write(base + FileNames[seBet], atStart));
     SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    QTest::qWait(200);
-    QVERIFY(Write(base + FileNames[seBet], atRequest, 660, 200));
-    auto rec = Record();
-    QVERIFY(rec);
+    QVERIFY(Write(base + FileNames[seBet], atRequest, 660, 100));
     const int requests = 3;
     for (int i = 0; i < requests; ++i) {
-      QElapsedTimer t;
-      t.start();
       sounds.Play(seBet);
-      QVERIFY2(t.elapsed() < 100, qPrintable(QStringLiteral("Play took %1 ms").arg(t.elapsed())));
-      QTest::qWait(300);
+      Wait(150);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(beeps.count(), plays ? 0 : requests, 2000);
-    const Heard h = rec->Finish();
+    QCOMPARE(beeps.count(), plays ? 0 : requests);
+    const Heard h = Rec->Listen();
     QCOMPARE(h.Loudest > Audible, plays);
   }
 
-  // A win count-up requests the pay sound every 10 ms: each request returns at once, none brings the
-  // alert sound, and the last one is heard to its end.
-  void rapidRequestsDoNotWait() {
-    SoundEffects sounds(Tones);
+  // Requests as quick as a win count-up's or Bet Max's, made by a thread that handles no events between
+  // them, are each heard as a fresh start of the sound, as far apart as the requests were.
+  void rapidRequestsEachStart_data() {
+    QTest::addColumn<int>("apartMs");
+    QTest::newRow("100 ms apart") << 100;
+    QTest::newRow("50 ms apart") << 50;
+    QTest::newRow("20 ms apart") << 20;
+  }
+  void rapidRequestsEachStart() {
+    QFETCH(int, apartMs);
+    const QTemporaryDir dir;
+    const QString base = dir.path() + u'/';
+    QVERIFY(Write(base + FileNames[sePay], Content::Tick));
+    SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    QTest::qWait(200);
-    auto rec = Record();
-    QVERIFY(rec);
-    qint64 inPlay = 0;
-    const int requests = 100;
-    for (int i = 0; i < requests; ++i) {
-      QElapsedTimer t;
-      t.start();
+    Wait(SettleMs);
+    std::vector<double> asked;
+    const double first = NowMs();
+    for (int i = 0; i < 8; ++i) {
+      WaitUntil(first + i * apartMs, true);
+      asked.push_back(NowMs());
       sounds.Play(sePay);
-      inPlay += t.nsecsElapsed();
-      QTest::qWait(10);
     }
-    QTest::qWait(ToneMs + 800);
-    const Heard h = rec->Finish();
-    QVERIFY2(inPlay / 1000000 < requests * 5, qPrintable(QStringLiteral("%1 requests took %2 ms in Play").arg(requests).arg(inPlay / 1000000)));
-    QVERIFY2(h.Loudest > Audible, qPrintable(QStringLiteral("loudest 10 ms had RMS %1").arg(h.Loudest)));
-    QVERIFY2(h.SpanMs >= ToneMs - 50, qPrintable(QStringLiteral("sound lasted only %1 ms").arg(h.SpanMs)));
+    Wait(200);
+    const Heard h = Rec->Listen();
+    const QString seen = QStringLiteral("requests at %1\nstarts heard at %2").arg(List(asked), List(h.StartsMs));
+    QVERIFY2(h.StartsMs.size() == asked.size(), qPrintable(seen));
+    for (std::size_t i = 1; i < asked.size(); ++i)
+      QVERIFY2(std::abs((h.StartsMs[i] - h.StartsMs[i - 1]) - (asked[i] - asked[i - 1])) <= StartToleranceMs, qPrintable(seen));
     QCOMPARE(beeps.count(), 0);
+  }
+
+  // A sound starts soon after its request, and as soon after every request: the output holds only a
+  // little sound ahead. The time is measured to the sample made by the sound server, on the test's clock.
+  void soundStartsAtOnce() {
+    const QTemporaryDir dir;
+    const QString base = dir.path() + u'/';
+    QVERIFY(Write(base + FileNames[sePay], Content::Tick));
+    SoundEffects sounds(base);
+    Wait(SettleMs);
+    std::vector<double> asked;
+    for (int i = 0; i < 6; ++i) {
+      // Requests fall at different moments of the output's own rhythm.
+      Wait(100 + 7 * i);
+      asked.push_back(NowMs());
+      sounds.Play(sePay);
+    }
+    Wait(200);
+    const Heard h = Rec->Listen();
+    QVERIFY2(h.StartsMs.size() == asked.size(),
+             qPrintable(QStringLiteral("requests at %1\nstarts heard at %2").arg(List(asked), List(h.StartsMs))));
+    std::vector<double> latency;
+    for (std::size_t i = 0; i < asked.size(); ++i) latency.push_back(h.StartsMs[i] - asked[i]);
+    const auto [least, most] = std::minmax_element(latency.begin(), latency.end());
+    const QString seen = QStringLiteral("from request to sound, ms: %1").arg(List(latency));
+    qInfo("%s", qPrintable(seen));
+    QVERIFY2(*most < 100, qPrintable(seen));
+    QVERIFY2(*most - *least <= StartToleranceMs, qPrintable(seen));
   }
 
   // With no sound server to reach (no sound card), requests neither hang, crash, nor write a line each.
@@ -399,6 +495,7 @@ class TestSounds : public QObject {
     const QByteArray tones = qgetenv(NoDeviceVariable);
     if (!tones.isEmpty()) {
       SoundEffects sounds(QString::fromLocal8Bit(tones));
+      QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
       QElapsedTimer t;
       t.start();
       for (int i = 0; i < 50; ++i)
@@ -407,6 +504,7 @@ class TestSounds : public QObject {
           QCoreApplication::processEvents();
         }
       QVERIFY2(t.elapsed() < 5000, qPrintable(QStringLiteral("250 requests took %1 ms").arg(t.elapsed())));
+      QCOMPARE(beeps.count(), 0);
       return;
     }
     const QTemporaryDir empty;
