@@ -46,11 +46,7 @@ void Game::StartBtnClick() {
   State.RoundRunning = true;
   PaintWinningsCounter(0);
   State.HitList.fill(-1);
-  for (int i = 0; i < SpotCount; ++i) {
-    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
-    if (spot == ssDrawn) spot = ssOpen;
-    Window.PaintSpot(i, spot);
-  }
+  ReopenDrawnSpots();
   for (int slot = 0; slot < BallCount; ++slot) {
     State.Balls[static_cast<std::size_t>(slot)].Shown = false;
     Window.PaintStripSlot(slot);
@@ -208,11 +204,7 @@ void Game::FormMouseDown(int x, int y) {
 void Game::ClearRoundMarks() {
   if (!Window.Timer1Running()) return;
   Window.SetTimer1(false);
-  for (int i = 0; i < SpotCount; ++i) {
-    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
-    if (spot == ssDrawn) spot = ssOpen;
-    Window.PaintSpot(i, spot);
-  }
+  ReopenDrawnSpots();
 }
 
 void Game::ClearBtnClick() {
@@ -230,6 +222,22 @@ void Game::ClearBtnClick() {
   PaintHitsCounter();
 }
 
+void Game::ReopenDrawnSpots() {
+  for (int i = 0; i < SpotCount; ++i) {
+    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    if (spot == ssDrawn) spot = ssOpen;
+    Window.PaintSpot(i, spot);
+  }
+}
+
+void Game::StakeOneCredit() {
+  ++State.Bet;
+  --State.Credits;
+  PlayBetSound();
+  PaintBetCounter();
+  PaintCreditsCounter(2);
+}
+
 void Game::OpenBetAfterRound() {
   if (!Window.Timer1Running()) return;
   ClearRoundMarks();
@@ -245,11 +253,7 @@ void Game::Bet1Click() {
   if (State.Credits < 1) {
     Window.ShowNotice(NoCreditsMessage);
   } else {
-    ++State.Bet;
-    --State.Credits;
-    PlayBetSound();
-    PaintBetCounter();
-    PaintCreditsCounter(2);
+    StakeOneCredit();
   }
   if (State.Bet == BetLimit) StartBtnClick();
 }
@@ -262,11 +266,7 @@ void Game::BetMaxClick() {
     return;
   }
   while (State.Credits > 0 && State.Bet < BetLimit) {
-    ++State.Bet;
-    --State.Credits;
-    PlayBetSound();
-    PaintBetCounter();
-    PaintCreditsCounter(2);
+    StakeOneCredit();
     WaitSeconds(0.1);
   }
   StartBtnClick();
@@ -314,11 +314,14 @@ QString Game::WinningsReport() const {
          QStringLiteral("\r\n\r\nNote:  Starting credits are considered borrowed.");
 }
 
-void Game::PlayPickSound() { if (State.SoundOn) Window.PlaySound(sePick); }
-void Game::PlayBallSound() { if (State.SoundOn) Window.PlaySound(seBall); }
-void Game::PlayBetSound() { if (State.SoundOn) Window.PlaySound(seBet); }
-void Game::PlayPaySound() { if (State.SoundOn) Window.PlaySound(sePay); }
-void Game::PlayBonusSound() { if (State.SoundOn) Window.PlaySound(seBonus); }
+void Game::Play(SoundEffect effect) {
+  if (State.SoundOn) Window.PlaySound(effect);
+}
+void Game::PlayPickSound() { Play(sePick); }
+void Game::PlayBallSound() { Play(seBall); }
+void Game::PlayBetSound() { Play(seBet); }
+void Game::PlayPaySound() { Play(sePay); }
+void Game::PlayBonusSound() { Play(seBonus); }
 
 void Game::PaintCreditsCounter(int blanks) {
   Window.PaintCounter(ckCredits, QString::number(State.Credits) + QString(blanks, QLatin1Char(' ')));

@@ -46,7 +46,11 @@ class Game {
 
  private:
   void ScoreBall(int i);
+  // ssDrawn marks back to ssOpen, and every spot painted in its stored state.
+  void ReopenDrawnSpots();
+  void StakeOneCredit();
   void OpenBetAfterRound();
+  void Play(SoundEffect effect);
   void PaintCreditsCounter(int blanks);
   void PaintSpotsCounter();
   void PaintHitsCounter();

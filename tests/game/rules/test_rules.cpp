@@ -14,7 +14,7 @@ class FixedClock final : public Clock {
   TimeOfDay T;
 };
 
-// A board written as "picks: 5 10 23; drawn: 7 8" with spot numbers 1..80.
+// A board from two lists of spot numbers 1..80, the picked ones and the drawn ones: Board("5 10 23", "7 8").
 GameState Board(const char* picks, const char* drawn = "") {
   GameState s;
   for (const QString& n : QString::fromLatin1(picks).split(' ', Qt::SkipEmptyParts)) s.Spots[n.toUInt() - 1] = ssPicked;
