@@ -11,6 +11,7 @@
 
 #include "art.h"
 #include "clientarea.h"
+#include "dialogframe.h"
 #include "draw.h"
 #include "geometry.h"
 #include "helpviewer.h"
@@ -77,11 +78,7 @@ class CentredBox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    if (const QScreen* s = screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(s->geometry().center());
-      move(frame.topLeft());
-    }
+    CenterOnScreen(this);
   }
 };
 }  // namespace
