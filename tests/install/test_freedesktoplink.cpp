@@ -151,9 +151,7 @@ class TestFreedesktopLink : public QObject {
     FakeDialogs dialogs;
     FreedesktopLink link;
     auto form = fx.Start(dialogs, link);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    PressInstall(*form);
     QDir::setCurrent(oldCwd);
     QCOMPARE(dialogs.Shown.size(), 0);
     QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));

@@ -26,9 +26,7 @@ class TestInstallGroup : public QObject {
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    PressInstall(*form);
     QDir::setCurrent(oldCwd);
 
     const QStringList expected = {
@@ -111,9 +109,7 @@ class TestInstallGroup : public QObject {
     link.OpenSucceeds = linkOpens;
     for (const QString& r : refuse) link.RefusePrefixes.append(QString(r).replace(QStringLiteral("$DIR"), dir));
     auto form = fx.Start(dialogs, link);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    PressInstall(*form);
 
     QStringList expected;
     for (const QString& c : commands) expected.append(QString(c).replace(QStringLiteral("$DIR"), dir));
@@ -143,9 +139,7 @@ class TestInstallGroup : public QObject {
     RecordingLink link;
     link.RefusePrefixes = {QStringLiteral("[AddItem")};
     auto form = fx.Start(dialogs, link);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    PressInstall(*form);
     QVERIFY(QFile::remove(dir + QStringLiteral("/A.EXE")));
     link.RefusePrefixes.clear();
     QTest::keyClick(form.get(), Qt::Key_Return);
