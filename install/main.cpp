@@ -1,16 +1,16 @@
 // The installer program: one copy at a time, its window, the desktop menu as its Program Manager.
+#include "fonts.h"
 #include "freedesktoplink.h"
 #include "installdialogs.h"
 #include "singleinstance.h"
 #include "tform1.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QMessageBox>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  InstallFonts();
   const auto lock = AcquireInstanceLock(InstanceLockPath());
   if (!lock) {
     QMessageBox::information(nullptr, QStringLiteral("Installation sous Windows"),

@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "filecopy.h"
+#include "fonts.h"
 #include "installconfig.h"
 #include "installdialogs.h"
 #include "lzexpand.h"
@@ -24,13 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-QFont SansSerif(int pixels, bool bold) {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
 
 QString WithoutTrailingSlash(QString path) {
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);

@@ -1,11 +1,6 @@
 #include "art.h"
 
-#include <QFont>
 #include <QHash>
-
-void InstallFonts() {
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
 
 const QImage& Picture(const QString& name) {
   static QHash<QString, QImage> cache;
@@ -18,11 +13,4 @@ const QImage& Picture(const QString& name) {
                                                                         : QImage::Format_RGB32));
   }
   return *it;
-}
-
-QFont SansSerif(int pixelSize, bool bold) {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setPixelSize(pixelSize);
-  f.setBold(bold);
-  return f;
 }

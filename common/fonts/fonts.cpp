@@ -1,0 +1,12 @@
+#include "fonts.h"
+
+void InstallFonts() {
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+QFont SansSerif(int pixelSize, bool bold) {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPixelSize(pixelSize);
+  f.setBold(bold);
+  return f;
+}
