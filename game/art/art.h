@@ -1,10 +1,17 @@
 #pragma once
 // The game's shipped artwork (compiled-in pictures) and its fonts.
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
 #include "fonts.h"
 
-// The picture `name` (for example "Image1", "Digits"), loaded once; a null image for an unknown name.
-const QImage& Picture(const QString& name);
+// The picture `name` (for example "Image1", "Digits") for a screen of device pixel ratio `ratio`: above 1
+// the 2x set ("name@2x", with a device pixel ratio of 2, so it covers the same logical size), else the 1x
+// picture. Loaded once. A picture that cannot be loaded leaves one warning in talvix.art; a missing 2x
+// picture gives the 1x one, and a missing 1x picture a null image.
+const QImage& Picture(const QString& name, qreal ratio = 1);
+
+// The picture `name` as a button's glyph holding both sets, so that each screen shows the one it needs.
+QIcon Glyph(const QString& name);

@@ -15,6 +15,7 @@
 #include "draw.h"
 #include "geometry.h"
 #include "helpviewer.h"
+#include "inifile.h"
 #include "picturebutton.h"
 #include "settings.h"
 #include "sounds.h"
@@ -70,6 +71,11 @@ int VirtualKey(int key) {
   return 0;
 }
 
+bool StoredInteger(const IniFile& file, const QString& key) {
+  // Two different defaults agree only when the key holds a number.
+  return file.ReadInteger(QStringLiteral("Settings"), key, 0) == file.ReadInteger(QStringLiteral("Settings"), key, 1);
+}
+
 // A message box that stands in the middle of the screen rather than over its owner.
 class CentredBox final : public QMessageBox {
  public:
@@ -120,6 +126,8 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   setCentralWidget(Client);
   Client->setFocus();
   resize(ClientWidth, ClientHeight + Menu.MainMenu1->sizeHint().height());
+  // Every position on the board is fixed at the creation size: smaller would cut the board off.
+  setMinimumSize(size());
 
   ClearBtn = new PictureButton(QStringLiteral("ClearBtn"), QRect(9, 356, 110, 32), Client);
   Bet1 = new PictureButton(QStringLiteral("Bet1"), QRect(153, 358, 111, 31), Client);
@@ -166,14 +174,29 @@ void TForm1::FormCreate() {
   for (DrawnBall& b : s.Balls) b.Shown = true;
   DrawNumbers(s, Clk);
 
-  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  // The native window, made now, tells the frame's size where the platform knows it before the first show.
-  winId();
-  const QSize outer = frameGeometry().size();
-  StartLeft = (screen.width() - outer.width()) / 2;
-  StartTop = screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2;
-  LoadSettings(SettingsPath(WindowsDir), s, StartLeft, StartTop, StartLeft, StartTop);
+  // Before the first show a window manager has not framed the window yet: the size known now is the
+  // client's with the menu bar, and the centred position is worked out again once the frame is known.
+  const auto centred = [](QSize outer) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    return QPoint((screen.width() - outer.width()) / 2,
+                  screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2);
+  };
+  const QPoint byClient = centred(frameGeometry().size());
+  const QString settings = SettingsPath(WindowsDir);
+  LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
+  const IniFile stored(settings);
+  const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
+  const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
+  StoredPlace = QPoint(StartLeft, StartTop);
+  // The native window does not exist yet, so the point is taken as the outer frame's corner.
   move(StartLeft, StartTop);
+  if (!leftStored || !topStored)
+    PlaceFrame(this, [this, centred, leftStored, topStored](QSize outer) {
+      const QPoint c = centred(outer);
+      if (!leftStored) StartLeft = c.x();
+      if (!topStored) StartTop = c.y();
+      return QPoint(StartLeft, StartTop);
+    });
   Menu.Sound1->setChecked(s.SoundOn);
   setUpdatesEnabled(true);
 }
@@ -210,11 +233,7 @@ void TForm1::ClientResized(QSize size) {
   Repaint();
 }
 
-void TForm1::Repaint() {
-  SurfaceImage.fill(Qt::black);
-  FormPaint();
-  Client->update();
-}
+void TForm1::Repaint() { FormPaint(); }
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -229,7 +248,10 @@ void TForm1::changeEvent(QEvent* event) {
   if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) Repaint();
 }
 
+// Every full repaint, New Game's too, starts from the client area erased in black.
 void TForm1::FormPaint() {
+  SurfaceImage.fill(Qt::black);
+  Client->update();
   for (int i = 0; i < SpotCount; ++i) PaintSpot(i, Rules.State.Spots[static_cast<std::size_t>(i)]);
   for (int slot = 0; slot < BallCount; ++slot) PaintStripSlot(slot);
   PaintStatusLine();
@@ -400,6 +422,7 @@ void TForm1::SleepUntil(std::int64_t deadline) { Pump.SleepUntil(deadline); }
 void TForm1::ShowMessage(const QString& caption, const QString& text, int icon) {
   CentredBox box(static_cast<QMessageBox::Icon>(icon), caption, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                  QMessageBox::Ok, this);
+  box.setWindowModality(Qt::WindowModal);
   box.exec();
 }
 
@@ -515,7 +538,9 @@ void TForm1::SecureOnlineOrders1Click() {
 
 bool TForm1::FormClose() {
   QString error;
-  if (SaveSettings(SettingsPath(WindowsDir), Rules.State, x(), y(), &error)) return true;
+  // Where no program learns its window's place, the stored place is written back as it was.
+  const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
+  if (SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error)) return true;
   ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
   return false;
 }

@@ -99,6 +99,9 @@ class TForm1 final : public QMainWindow, public GameWindow {
   QString ProgramDir;
   int StartLeft = 0;
   int StartTop = 0;
+  // Left and Top as the settings file gave them (or their defaults), written back where windows
+  // cannot be placed.
+  QPoint StoredPlace;
   QImage BallBuffer;
 
   MainMenu Menu;

@@ -43,6 +43,8 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, const 
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   setObjectName(QStringLiteral("AboutBox"));
+  // Modal over its owner alone, so that the help viewer stays usable beside it.
+  setWindowModality(Qt::WindowModal);
   setWindowTitle(QStringLiteral("About Orvanta"));
   setFixedSize(298, 213);
   setFont(SansSerif(11, false));
@@ -85,11 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
+  CenterOnScreen(this);
 }
 
 void TAboutBox::FormCreate() { ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32)); }
-
-void TAboutBox::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CenterOnScreen(this);
-}

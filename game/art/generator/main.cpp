@@ -10,6 +10,7 @@
 #include "balls.h"
 #include "digits.h"
 #include "emblems.h"
+#include "glyphs.h"
 #include "sounds.h"
 #include "tiles.h"
 #include "wavefile.h"
@@ -61,6 +62,8 @@ std::vector<PictureJob> Pictures() {
       {"cd", CompactDisc},
       {"browsers", BrowserPair},
       {"browser", BrowserEmblem},
+      {"HelpGlyph", [] { return QuestionGlyph(1); }},
+      {"HelpGlyph@2x", [] { return QuestionGlyph(2); }},
   };
   static const ButtonJob buttons[] = {
       {"Image3", "Image4", "Clear All", 110, 32},
