@@ -133,8 +133,8 @@ class TestRound : public QObject {
     QCOMPARE(w.Counters[ckHits].last(), QString::number(s.Hits));
     QCOMPARE(CountPicks(s), hitPicks + missPicks);  // picks survive the round
     for (const DrawnBall& b : s.Balls) QVERIFY(b.Shown);
-    QVERIFY(w.Timer1);   // the hits go on flashing
-    QVERIFY(!w.Timer3);  // the spin lasts only while the bonus is given
+    QVERIFY(w.G.Timer1->Running());   // the hits go on flashing
+    QVERIFY(!w.G.Timer3->Running());  // the spin lasts only while the bonus is given
   }
 
   void restakeRedrawsBetThenCredits() {
@@ -240,9 +240,9 @@ class TestRound : public QObject {
 
   void timer3WithoutBonusStopsItself() {
     VirtualWindow w;
-    w.SetTimer3(true);
+    w.G.Timer3->SetRunning(true);
     w.G.Timer3Timer();
-    QVERIFY(!w.Timer3);
+    QVERIFY(!w.G.Timer3->Running());
     QVERIFY(w.BonusFrames.empty());
   }
 
@@ -276,7 +276,7 @@ class TestRound : public QObject {
     w.At(t + 30, [&] { w.G.NewGame1Click(); });
     w.At(t + 40, [&] { w.G.FormMouseDown(SpotCell(70).left(), SpotCell(70).top()); });
     w.G.StartBtnClick();
-    QVERIFY(w.Messages.empty());
+    QVERIFY(!w.MessagesPending());
     QVERIFY(w.Notices.isEmpty());
     QCOMPARE(w.CountSounds(seBet), 0);
     QCOMPARE(w.FullRepaints, 0);
@@ -333,7 +333,7 @@ class TestRound : public QObject {
       if (s.Spots[i] == ssDrawn) red = i;
     w.SpotPaints.clear();
     w.G.FormMouseDown(SpotCell(red).left(), SpotCell(red).top());
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     for (SpotState spot : s.Spots) QVERIFY(spot != ssDrawn);
     QCOMPARE(s.Spots[red], ssPicked);
     QCOMPARE(s.Hits, 0);
@@ -347,9 +347,9 @@ class TestRound : public QObject {
     s.Spots[4] = ssPicked;
     s.Spots[9] = ssDrawn;
     s.Hits = 2;
-    w.SetTimer1(true);
+    w.G.Timer1->SetRunning(true);
     w.G.ClearBtnClick();
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     QCOMPARE(CountPicks(s), 0);
     QCOMPARE(s.Spots[9], ssOpen);
     QCOMPARE(int(w.SpotPaints.size()), 2);  // only the spots that were not open
@@ -438,7 +438,7 @@ class TestRound : public QObject {
     GameState& s = w.G.State;
     w.Counters.clear();
     w.G.Bet1Click();
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     for (SpotState spot : s.Spots) QVERIFY(spot != ssDrawn);
     QCOMPARE(s.Hits, 0);
     QCOMPARE(w.Counters[ckWinnings], QStringList{"0"});
@@ -454,14 +454,14 @@ class TestRound : public QObject {
     for (int i = 0; i < 3; ++i) w.G.Bet1Click();
     s.Spots[7] = ssPicked;
     s.Spots[8] = ssDrawn;
-    w.SetTimer1(true);
+    w.G.Timer1->SetRunning(true);
     w.G.NewGame1Click();
     QCOMPARE(s.Credits, 1000);
     QCOMPARE(s.Borrowed, 1000);
     QCOMPARE(s.Bet, 3);  // the placed bet stays placed
     QCOMPARE(CountPicks(s), 0);
     QCOMPARE(s.Spots[8], ssOpen);
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     QCOMPARE(w.FullRepaints, 1);
   }
 
