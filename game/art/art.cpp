@@ -1,6 +1,8 @@
 #include "art.h"
 
 #include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QPixmap>
 
 #include "artlog.h"
@@ -41,4 +43,22 @@ QIcon Glyph(const QString& name) {
     if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
   }
   return icon;
+}
+
+void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture) {
+  DrawPicture(painter, target, picture, QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()));
+}
+
+void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture, const QRect& source) {
+  const qreal d = picture.devicePixelRatio();
+  const qreal device = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  if (d == 1 && device == 1 && target.size() == source.size()) {
+    painter.drawImage(target.topLeft(), picture, source);
+    return;
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(target), picture,
+                    QRectF(source.x() * d, source.y() * d, source.width() * d, source.height() * d));
+  painter.restore();
 }

@@ -23,7 +23,7 @@ QLabel* PictureLabel(QWidget* parent, const char* name, const char* picture, QRe
   auto* label = new QLabel(parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(place);
-  label->setPixmap(QPixmap::fromImage(Picture(QLatin1String(picture))));
+  label->setPixmap(QPixmap::fromImage(Picture(QLatin1String(picture), parent->devicePixelRatioF())));
   return label;
 }
 
