@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "dialogframe.h"
+#include "helplog.h"
 #include "webbrowsers.h"
 
 namespace {
@@ -163,6 +164,7 @@ void HelpViewer::Open(const QUrl& page) {
     PageChanged(page);
     return;
   }
+  qCWarning(lcHelp) << "help page not found:" << file;
   Found = false;
   CurrentFile = file;
   setWindowTitle(QStringLiteral("Help"));

@@ -78,7 +78,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   Label2->setGeometry(BevelWidth, Panel1->height() - BevelWidth - sloganHeight, Panel1->width() - 2 * BevelWidth,
                       sloganHeight);
 
-  OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  OKButton = new QPushButton(Glyph(QStringLiteral("OkGlyph")), QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setGeometry(111, 178, 77, 27);
   OKButton->setFont(SansSerif(11, true));

@@ -92,8 +92,7 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent)
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   // Created OK first: it is first in the tab order.
-  BitBtn1 = Button(this, "BitBtn1", QStringLiteral("&OK"), style()->standardIcon(QStyle::SP_DialogOkButton),
-                   QRect(536, 372, 89, 33));
+  BitBtn1 = Button(this, "BitBtn1", QStringLiteral("&OK"), Glyph(QStringLiteral("OkGlyph")), QRect(536, 372, 89, 33));
   BitBtn2 = Button(this, "BitBtn2", QStringLiteral("&Help"), Glyph(QStringLiteral("HelpGlyph")), QRect(423, 372, 89, 33));
   BitBtn1->setDefault(true);
   setTabOrder(BitBtn1, BitBtn2);

@@ -25,3 +25,22 @@ QImage QuestionGlyph(int scale) {
   p.drawPath(mark);
   return glyph;
 }
+
+QImage CheckGlyph(int scale) {
+  constexpr int Size = 16;
+  QImage glyph(Size * scale, Size * scale, QImage::Format_ARGB32_Premultiplied);
+  glyph.fill(Qt::transparent);
+  QPainter p(&glyph);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
+  QPainterPath tick;
+  tick.moveTo(2.5, 8.5);
+  tick.lineTo(6.5, 12.5);
+  tick.lineTo(13.5, 3.5);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0, 64, 0), 3.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(tick);
+  p.setPen(QPen(QColor(0, 160, 0), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(tick);
+  return glyph;
+}

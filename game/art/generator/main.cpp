@@ -56,6 +56,7 @@ std::vector<PictureJob> Pictures() {
       {"PayoffSpots", SpotsHeading},
       {"PayoffHits", HitsHeading},
       {"HelpGlyph", QuestionGlyph},
+      {"OkGlyph", CheckGlyph},
       {"talvix", [](int) { return ProgramIcon(); }, false},
       {"cd", [](int) { return CompactDisc(); }, false},
       {"browsers", [](int) { return BrowserPair(); }, false},

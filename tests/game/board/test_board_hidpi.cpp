@@ -99,7 +99,7 @@ class TestBoardHidpi : public QObject {
     QTest::addColumn<QString>("name");
     for (const char* n : {"Image1", "Image2", "Image7", "Image19", "Image8", "Image9", "Image11", "Image16", "Image3",
                           "Image4", "Image5", "Image6", "Image12", "Image13", "Image14", "Image15", "Digits",
-                          "PayoffSpots", "PayoffHits", "HelpGlyph"})
+                          "PayoffSpots", "PayoffHits", "HelpGlyph", "OkGlyph"})
       QTest::newRow(n) << QString::fromLatin1(n);
   }
   void twiceSetDrawn() {

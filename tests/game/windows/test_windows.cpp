@@ -176,6 +176,8 @@ class TestWindows : public QObject {
   void gridDrawsNothingElse();
   void payoffWindowOpensAtStartPosition_data();
   void payoffWindowOpensAtStartPosition();
+  void payoffButtonGlyphs_data();
+  void payoffButtonGlyphs();
   void payoffHelpShowsTopic41004_data();
   void payoffHelpShowsTopic41004();
   void viewerUsableBesideModalWindows_data();
@@ -301,6 +303,25 @@ void TestWindows::payoffWindowOpensAtStartPosition() {
     Activate(form);
     QCOMPARE(form.frameGeometry().topLeft(), start);
   }
+}
+
+void TestWindows::payoffButtonGlyphs_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("glyph");
+  QTest::newRow("OK: a check mark") << "BitBtn1" << "OkGlyph";
+  QTest::newRow("Help: a question mark") << "BitBtn2" << "HelpGlyph";
+}
+
+// The standard buttons show the shipped glyphs the window names, whatever the desktop's icon theme.
+void TestWindows::payoffButtonGlyphs() {
+  QFETCH(QString, button);
+  QFETCH(QString, glyph);
+  TForm2 form(QPoint(0, 0));
+  const QImage want = Picture(glyph).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QVERIFY(!want.isNull());
+  const QImage shown = form.findChild<QPushButton*>(button)->icon().pixmap(want.size()).toImage().convertToFormat(
+      QImage::Format_ARGB32_Premultiplied);
+  QCOMPARE(shown, want);
 }
 
 void TestWindows::payoffHelpShowsTopic41004_data() {
