@@ -4,6 +4,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <utility>
+#include <vector>
 
 #include "soundlog.h"
 
@@ -13,6 +14,8 @@ constexpr int BytesPerFrame = 2 * 2;
 // how long after a request its sound is heard: small enough for a click to feel attached to the mouse,
 // large enough that the server is not woken needlessly often while a sound plays.
 constexpr int BufferMs = 10;
+// Longer than the output's latency, which the stream's target length bounds.
+constexpr int TrailMs = 5 * BufferMs;
 
 std::uint32_t BytesFor(int rate, int ms) {
   return static_cast<std::uint32_t>(static_cast<std::int64_t>(rate) * ms / 1000 * BytesPerFrame);
@@ -83,6 +86,10 @@ void SoundOutput::Begin(const std::shared_ptr<const StereoSamples>& sound) {
     if (pa_stream_write(Stream, sound->data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
       qCWarning(lcSound) << "a sound was not played:" << pa_strerror(pa_context_errno(Context));
   }
+  // Corking drops what the server has mixed but not yet played; the silence after the sound is what
+  // it drops, so the sound's end is heard.
+  static const std::vector<char> silence(BytesFor(Rate, TrailMs), 0);
+  pa_stream_write(Stream, silence.data(), silence.size(), nullptr, 0, PA_SEEK_RELATIVE);
   Drain();
 }
 
