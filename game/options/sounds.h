@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "gamewindow.h"
+#include "gamesound.h"
 #include "wavefile.h"
 
 class SoundOutput;
