@@ -170,10 +170,12 @@ class TestBoardStartup : public QObject {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TALVIX_TEST_SOUND_SWITCH"), QString::fromLatin1(sound));
+    // The leak checker cannot run under the tracer.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(strace, {"-f", "-qq", "-e", "trace=open,openat,openat2", "-o", log, QCoreApplication::applicationFilePath(),
-                     "soundSwitchOpensFiles:off"});
+                     QStringLiteral("soundSwitchOpensFiles:") + QLatin1String(QTest::currentDataTag())});
     QVERIFY(p.waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(p.readAll());
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out));

@@ -47,8 +47,8 @@ constexpr double TickQuietMs = 2;
 // starts begin once it has played one.
 // How far the time between two starts may stray from that between their requests.
 constexpr double StartToleranceMs = 8;
-// A start after a rest may come up to one block of the server's output later than those that follow
-// it, while the output moves from the block length that the recorder asks for (10 ms) to the stream's.
+// The first start after a rest may come up to one block of the server's output (the recorder asks for
+// 10 ms) later than the starts that follow it, which keep their spacing.
 constexpr double AfterRestToleranceMs = StartToleranceMs + 10;
 
 // Damaged and hostile files besides the playable ones: a 100 ms tone whose header claims 1 frame a
