@@ -154,7 +154,8 @@ void SoundOutput::ContextChanged(pa_context* context, void* self) {
       break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-      if (!out->Warned) qCWarning(lcSound) << "no sound server:" << pa_strerror(pa_context_errno(context)) << "- the game runs silent";
+      if (!out->Warned)
+        qCWarning(lcSound) << "no sound server:" << pa_strerror(pa_context_errno(context)) << "- the game runs silent";
       out->Warned = true;
       out->Ready = false;
       out->HasWaiting = false;
@@ -170,14 +171,17 @@ void SoundOutput::StreamChanged(pa_stream* stream, void* self) {
   switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
       out->Ready = true;
-      // Started at once, with silence if nothing waits: the first start after the stream is made comes
-      // late while the server fits its output's latency to the stream, so it is better spent on nothing.
+      // Started at once, with silence if nothing waits: the first sound of a new stream keeps it running
+      // for about two seconds while the server fits its output to the stream, better at start-up than
+      // at the first sound.
       out->Begin(std::exchange(out->Waiting, nullptr));
       out->HasWaiting = false;
       break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-      if (!out->Warned) qCWarning(lcSound) << "the sound stream failed:" << pa_strerror(pa_context_errno(out->Context)) << "- the game runs silent";
+      if (!out->Warned)
+        qCWarning(lcSound) << "the sound stream failed:" << pa_strerror(pa_context_errno(out->Context))
+                           << "- the game runs silent";
       out->Warned = true;
       out->Ready = false;
       out->HasWaiting = false;
