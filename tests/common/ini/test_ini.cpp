@@ -291,7 +291,7 @@ class TestIni : public QObject {
     QTest::newRow("Windows-1252 with bytes it leaves undefined")
         << QByteArray("; \xC9t\xE9 \x81\x8D\x8F\x90\x9D\x80\n[S]\nk=\xE9\n");
     QTest::newRow("byte order mark, then Windows-1252") << QByteArray("\xEF\xBB\xBF[S]\nk=\xE9\n");
-    QTest::newRow("NUL and control bytes") << QByteArray("[S]\nk=a\0b\x01\x7F\n", 14);
+    QTest::newRow("NUL and control bytes") << QByteArray("[S]\nk=a") + QByteArray(1, '\0') + QByteArray("b\x01\x7F\n");
     QTest::newRow("UTF-8 beside a stray C1 byte") << QByteArray("[S]\nn=caf\xC3\xA9\n\x85\n");
   }
   void unchangedFileSavedByteForByte() {
