@@ -213,11 +213,17 @@ void IniFile::Parse(const QByteArray& bytes) {
   }
 }
 
-QByteArray IniFile::Encode(const QString& text) const { return Utf8 ? text.toUtf8() : EncodeWindows1252(text); }
+IniFile::Line IniFile::Encoded(const QString& text) const {
+  // The text kept is the one the written bytes give back, so that reading from memory and reading the
+  // saved file agree, for a character that the encoding cannot hold too.
+  const QByteArray raw = Utf8 ? text.toUtf8() : EncodeWindows1252(text);
+  return Line{raw, Utf8 ? QString::fromUtf8(raw) : DecodeWindows1252(raw)};
+}
 
 void IniFile::InsertLine(qsizetype at, const QString& text) {
   const QByteArray eol = Crlf ? QByteArray("\r\n") : QByteArray("\n");
-  Line line{Encode(text) + eol, text};
+  Line line = Encoded(text);
+  line.Raw += eol;
   // After a last line without a line end, that line gets one and the new last line goes without.
   if (at == Lines.size() && at > 0 && !Lines.last().Raw.endsWith('\n')) {
     Lines.last().Raw += eol;
@@ -314,7 +320,9 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
   }
   const qsizetype at = FindKey(Lines, r, k, nullptr);
   if (at >= 0) {
-    Lines[at] = Line{Encode(line) + LineEnd(Lines[at].Raw), line};
+    const QByteArray end = LineEnd(Lines[at].Raw);
+    Lines[at] = Encoded(line);
+    Lines[at].Raw += end;
     return;
   }
   qsizetype pos = r.end;

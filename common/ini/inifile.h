@@ -73,7 +73,7 @@ class IniFile {
 
   IniFile() = default;
   void Parse(const QByteArray& bytes);
-  QByteArray Encode(const QString& text) const;
+  Line Encoded(const QString& text) const;  // a line without line end, in the file's encoding
   void InsertLine(qsizetype at, const QString& text);
 
   QString Path;

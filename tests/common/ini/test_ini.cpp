@@ -214,6 +214,7 @@ class TestIni : public QObject {
     // What was written reads back the same from memory and from the text.
     const IniFile again = IniFile::FromText(ini.Text());
     QCOMPARE(again.Text(), after);
+    QCOMPARE(ini.ReadString(section, key, Missing), again.ReadString(section, key, Missing));
   }
 
   void writeIntegerReadsBack() {
