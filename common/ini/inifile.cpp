@@ -5,10 +5,10 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
-#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
