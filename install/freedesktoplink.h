@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class FreedesktopLink final : public ProgramManagerLink {
  public:
@@ -17,6 +18,7 @@ class FreedesktopLink final : public ProgramManagerLink {
   bool Execute(const QString& command) override;
   void Close() override;
   bool IsOpen() const override { return Opened; }
+  void NoteInstalledFile(const QString& path) override;
 
   // After Open: where the link writes.
   const QString& DataHome() const { return DataDir; }
@@ -26,10 +28,17 @@ class FreedesktopLink final : public ProgramManagerLink {
   bool CreateGroup(const QStringList& args);
   bool AddItem(const QStringList& args);
   bool WriteMenu() const;
+  // The program and its arguments: an installed file named at the start of the line is the program,
+  // blanks and all (the longest such name); else a line with blanks that as a whole names an existing
+  // file or folder; else the words between blanks.
+  QStringList CommandWords(const QString& line) const;
+  // Gives an installed program by content its owner's execute bit; false when that fails.
+  bool MakeRunnable(const QString& path) const;
 
   bool Opened = false;
   QString DataDir, ConfigDir;
   QString GroupName;  // the name as sent; empty until a group is created
   QString GroupId;    // its file-name form, with the link's prefix
+  QStringList InstalledFiles;  // absolute paths, as the installer reported them; kept across Close
   QSet<QString> ItemFiles;  // entry file names (without ".desktop") written since the group was created
 };

@@ -140,7 +140,7 @@ class TestFreedesktopLink : public QObject {
   void gameSetOnTheMenu() {
     InstallFixture fx;
     const QString oldCwd = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(fx.Home()));
+    QVERIFY(QDir::setCurrent(fx.Source()));
     fx.WriteIni("InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
                 "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=TALVIX.PNG\n"
                 "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n");
@@ -194,15 +194,15 @@ class TestFreedesktopLink : public QObject {
     QTest::addColumn<QString>("name");       // Name of the last .desktop written, as read by a desktop
     QTest::newRow("group ..") << QStringList{QStringLiteral("[CreateGroup(..)]"), QStringLiteral("[AddItem(/bin/true,..)]")}
                               << QStringLiteral("YY")
-                              << QStringList{QStringLiteral("config/menus/applications-merged/progman-_..menu"),
-                                             QStringLiteral("data/applications/progman-_./_..desktop"),
-                                             QStringLiteral("data/desktop-directories/progman-_..directory")}
+                              << QStringList{QStringLiteral("config/menus/applications-merged/progman-_.-5ec1f7e7.menu"),
+                                             QStringLiteral("data/applications/progman-_.-5ec1f7e7/_..desktop"),
+                                             QStringLiteral("data/desktop-directories/progman-_.-5ec1f7e7.directory")}
                               << QStringLiteral("..");
     QTest::newRow("slashes in group and title")
         << QStringList{QStringLiteral("[CreateGroup(../../../x)]"), QStringLiteral("[AddItem(/bin/true,../../y)]")} << QStringLiteral("YY")
-        << QStringList{QStringLiteral("config/menus/applications-merged/progman-_._.._.._x.menu"),
-                       QStringLiteral("data/applications/progman-_._.._.._x/_._.._y.desktop"),
-                       QStringLiteral("data/desktop-directories/progman-_._.._.._x.directory")}
+        << QStringList{QStringLiteral("config/menus/applications-merged/progman-_._.._.._x-0274b718.menu"),
+                       QStringLiteral("data/applications/progman-_._.._.._x-0274b718/_._.._y.desktop"),
+                       QStringLiteral("data/desktop-directories/progman-_._.._.._x-0274b718.directory")}
         << QStringLiteral("../../y");
     QTest::newRow("control characters refused")
         << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem(/bin/true,T\nExec=evil)]"),
