@@ -199,6 +199,12 @@ bool FreedesktopLink::AddItem(const QStringList& args) {
   const bool isProgram = program.isFile() && HasProgramHeader(program.filePath());
   // A document or folder is opened with its associated program, as the Program Manager opened a document.
   if ((program.isFile() && !isProgram) || program.isDir()) exec = {QStringLiteral("xdg-open"), words[0]};
+  // Desktops that look the program up before they undo "%%" never find one whose path holds "%", and
+  // leave the entry out of their menus: refused, so the installer says so instead of reporting success.
+  if (exec.first().contains(QLatin1Char('%'))) {
+    qCWarning(lcInstallMenu) << "item" << title << "refused: a program path holding % cannot be started from a menu";
+    return false;
+  }
   if (isProgram && !program.isExecutable() && !MakeRunnable(program.absoluteFilePath())) return false;
   QString icon;
   if (args.size() > 2 && !args[2].isEmpty()) {

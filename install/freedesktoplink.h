@@ -2,7 +2,10 @@
 // The Program Manager link carried out on the freedesktop.org desktop menu of the user: a group becomes a
 // menu folder (a .directory file and a merged .menu file), an item a .desktop entry in that folder.
 // Items whose titles give the same file name keep an entry each, the later ones numbered "-2", "-3" and
-// so on; a group created again starts afresh, so a second run of a set replaces its entries.
+// so on; a group created again starts afresh, so a second run of a set replaces its entries. Group names
+// whose file-name forms meet (a letter beyond ASCII, a blank) keep folders of their own. A program is
+// told from a document by its content; an item whose program path holds "%" is refused, since desktops
+// look the program up before they read "%%" as "%".
 // Folders: $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config), read at Open.
 
 #include "programmanagerlink.h"

@@ -51,8 +51,6 @@ class TestInstallFolders : public QObject {
     QTest::newRow("two blanks") << h << QStringLiteral("a  b") << QStringLiteral("a  b");
     QTest::newRow("parentheses") << h << QStringLiteral("G (1)") << QStringLiteral("G (1)");
     QTest::newRow("brackets") << h << QStringLiteral("[G]") << QStringLiteral("[G]");
-    QTest::newRow("percent") << h << QStringLiteral("a%b") << QStringLiteral("a%b");
-    QTest::newRow("field code") << h << QStringLiteral("%f") << QStringLiteral("%f");
     QTest::newRow("dollar") << h << QStringLiteral("a$b") << QStringLiteral("a$b");
     QTest::newRow("single quote") << h << QStringLiteral("a'b") << QStringLiteral("a'b");
     QTest::newRow("semicolon, ampersand, bar") << h << QStringLiteral("a;b&c|d") << QStringLiteral("a;b&c|d");
@@ -62,6 +60,9 @@ class TestInstallFolders : public QObject {
     QTest::newRow("home with a blank") << QStringLiteral("John Smith") << QStringLiteral("~/Orvanta") << QStringLiteral("Orvanta");
     // A double quote can be neither left bare nor quoted in a Program Manager command.
     QTest::newRow("double quote") << h << QStringLiteral("a\"b") << QString();
+    // Desktops look a program up before they read "%%" as "%", so they would never find it.
+    QTest::newRow("percent") << h << QStringLiteral("a%b") << QString();
+    QTest::newRow("field code") << h << QStringLiteral("%f") << QString();
   }
 
   void menuEntryStartsTheInstalledProgram() {
