@@ -64,7 +64,7 @@ int SplitBarList(const QString& value, BarListKind kind, QStringList& entries) {
     }
     ++count;
     if (count == MaxListEntries) {
-      if (!rest.isEmpty()) qCWarning(lcInstallConfig) << "list entries after the" << MaxListEntries << "th ignored:" << rest;
+      if (!rest.isEmpty()) qCWarning(lcInstallConfig) << "list entries beyond" << MaxListEntries << "ignored:" << rest;
       break;
     }
   }

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
@@ -293,12 +294,17 @@ class TestInstallRun : public QObject {
     fx.WriteSourceFile(QStringLiteral("../SECRET.TXT"), "outside the diskette");
     QVERIFY(QFile::link(fx.Path(QStringLiteral("SECRET.TXT")), fx.Source() + QStringLiteral("/LINK.TXT")));
     QVERIFY(QFile::link(fx.Source() + QStringLiteral("/SUBDIR"), fx.Source() + QStringLiteral("/LINKDIR")));
+    // Each entry left out leaves one warning.
+    QLoggingCategory::setFilterRules(QStringLiteral("install.copy.warning=true"));
+    for (const char* name : {".HIDDEN", "LINK.TXT", "LINKDIR", "SUBDIR"})
+      QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("not copied, not a plain file of the diskette: \"%1\"").arg(QLatin1String(name))));
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
     QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
     QCOMPARE(Tree(target), QStringList{QStringLiteral("PLAIN.TXT")});
+    QLoggingCategory::setFilterRules(QString());
   }
 
   void readOnlyStaysReadOnly() {
