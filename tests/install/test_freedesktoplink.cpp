@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -425,6 +426,35 @@ class TestFreedesktopLink : public QObject {
     const QString entry = fx.Home() + QStringLiteral("/.local/share/applications/progman-Orvanta/target.desktop");
     QCOMPARE(RawValue(entry, QStringLiteral("Name")), QStringLiteral("target"));
     QCOMPARE(RawValue(entry, QStringLiteral("Exec")), QStringLiteral("xdg-open ") + target + QLatin1Char('/'));
+  }
+
+  // Fallbacks the user does not see leave one warning each in install.menu.
+  void fallbacksLeaveAWarning_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("icon that is no picture") << QStringLiteral("[AddItem(/bin/true,T,/nope.png)]") << true
+                                             << QStringLiteral("item \"T\" shown without its icon: no picture file at \"/nope.png\"");
+    QTest::newRow("program path with %") << QStringLiteral("[AddItem($ROOT/a%b,T)]") << false
+                                         << QStringLiteral("item \"T\" refused: a program path holding % cannot be started from a menu");
+  }
+
+  void fallbacksLeaveAWarning() {
+    QFETCH(QString, request);
+    QFETCH(bool, accepted);
+    QFETCH(QString, warning);
+    QTemporaryDir root;
+    QFile program(root.filePath(QStringLiteral("a%b")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    FreedesktopLink link;
+    OpenBelow(link, root.path());
+    QVERIFY(link.Execute(QStringLiteral("[CreateGroup(G)]")));
+    QLoggingCategory::setFilterRules(QStringLiteral("install.menu.warning=true"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QCOMPARE(link.Execute(QString(request).replace(QStringLiteral("$ROOT"), root.path())), accepted);
+    QLoggingCategory::setFilterRules(QString());
   }
 
   void closedLinkRefuses() {
