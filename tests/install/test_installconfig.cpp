@@ -62,7 +62,7 @@ class TestInstallConfig : public QObject {
                       "PutInSysDir=support.dl_\nNumberOfFloppys=2\n")
         << QStringList{QStringLiteral("caption: Orvanta Setup"),
                        QStringLiteral("Label2: To install Orvanta") + invitation,
-                       QStringLiteral("DirName: C:\\TALVIX"), QStringLiteral("GroupTitle: Orvanta"),
+                       QStringLiteral("DirName: $HOME/C:\\TALVIX"), QStringLiteral("GroupTitle: Orvanta"),
                        QStringLiteral("GroupFile: TALVIX.GRP"), QStringLiteral("ExeCount: 2"),
                        QStringLiteral("ExeNames: TALVIX.EXE|TALVIX.HLP"), QStringLiteral("ExeTitles: Orvanta|Orvanta Help"),
                        QStringLiteral("IconNames: C:\\TALVIX\\TALVIX.EXE"), QStringLiteral("IconNumbers: 0"),
@@ -121,7 +121,10 @@ class TestInstallConfig : public QObject {
     QVERIFY(form->Loaded());
     QVERIFY(form->Gauge1->isHidden());
     const QStringList state = Describe(*form, dialogs.Texts(QStringLiteral("error")));
-    for (const QString& line : expected) QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
+    for (QString line : expected) {
+      line.replace(QStringLiteral("$HOME"), fx.Home());
+      QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
+    }
   }
 
   // $FX: the fixture's home; $PW: the user's home in the password database.
