@@ -16,3 +16,7 @@ bool DdeClientConv::ExecuteMacro(const QString& command) {
 void DdeClientConv::CloseLink() {
   if (Link && Link->IsOpen()) Link->Close();
 }
+
+void DdeClientConv::NoteInstalledFile(const QString& path) {
+  if (Link) Link->NoteInstalledFile(path);
+}

@@ -18,6 +18,7 @@ class DdeClientConv {
   void OpenLink();
   bool ExecuteMacro(const QString& command);
   void CloseLink();
+  void NoteInstalledFile(const QString& path);
 
  private:
   ProgramManagerLink* Link;

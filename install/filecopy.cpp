@@ -1,10 +1,13 @@
 #include "filecopy.h"
 
+#include "installlog.h"
 #include "lzexpand.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,25 +23,64 @@ mode_t CurrentUmask() {
   return m;
 }
 
-QString ParentOf(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  if (slash < 0) return QStringLiteral(".");
-  if (slash == 0) return QStringLiteral("/");
+QByteArray ParentOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return ".";
+  if (slash == 0) return "";
   return path.left(slash);
+}
+
+void RestoreNativeAttributes(const QByteArray& path, mode_t attributes) {
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0) throw InstallError{SystemErrorText(errno)};
+  if ((st.st_mode & 0777) != (attributes & 0777) && ::chmod(path.constData(), attributes & 0777) != 0)
+    throw InstallError{SystemErrorText(errno)};
 }
 
 }  // namespace
 
 QList<SourceEntry> ListSourceFiles(const QString& sourceDir) {
   QList<SourceEntry> out;
-  const QStringList names = QDir(sourceDir).entryList(QDir::Files | QDir::System | QDir::NoSymLinks, QDir::Name);
-  for (const QString& name : names) {
-    if (name.startsWith(QLatin1Char('.'))) continue;
+  const QByteArray folder = Native(sourceDir);
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir) return out;
+  while (const dirent* d = ::readdir(dir)) {
+    const QByteArray name(d->d_name);
+    if (name == "." || name == "..") continue;
     struct stat st {};
-    if (::lstat(Native(QDir(sourceDir).filePath(name)).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    out.append({name, static_cast<mode_t>(st.st_mode & 0777)});
+    const bool found = ::lstat((folder + '/' + name).constData(), &st) == 0;
+    if (name.startsWith('.') || !found || !S_ISREG(st.st_mode)) {
+      qCWarning(lcInstallCopy) << "not copied, not a plain file of the diskette:" << QFile::decodeName(name);
+      continue;
+    }
+    out.append({QFile::decodeName(name), name, static_cast<mode_t>(st.st_mode & 0777)});
   }
+  ::closedir(dir);
+  std::sort(out.begin(), out.end(), [](const SourceEntry& a, const SourceEntry& b) {
+    return a.Name != b.Name ? a.Name < b.Name : a.NativeName < b.NativeName;
+  });
   return out;
+}
+
+void RemoveStaleTemporaryFiles(const QString& folder) {
+  const QByteArray native = Native(folder);
+  DIR* dir = ::opendir(native.constData());
+  if (!dir) return;
+  const QByteArray prefix = QByteArray(".") + TemporaryCopyPrefix;
+  QList<QByteArray> stale;
+  while (const dirent* d = ::readdir(dir)) {
+    const QByteArray name(d->d_name);
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
+    const bool madeByMkstemp = std::all_of(name.begin() + prefix.size(), name.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    struct stat st {};
+    if (madeByMkstemp && ::lstat((native + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode)) stale.append(name);
+  }
+  ::closedir(dir);
+  for (const QByteArray& name : stale)
+    if (::unlink((native + '/' + name).constData()) != 0)
+      qCWarning(lcInstallCopy) << "cannot remove the unfinished copy" << QFile::decodeName(native + '/' + name) << std::strerror(errno);
 }
 
 QString SystemErrorText(int errnum) {
@@ -52,23 +94,23 @@ QString SystemErrorText(int errnum) {
   }
 }
 
-void RestoreAttributes(const QString& path, mode_t attributes) {
-  struct stat st {};
-  if (::lstat(Native(path).constData(), &st) != 0) throw InstallError{SystemErrorText(errno)};
-  if ((st.st_mode & 0777) != (attributes & 0777) && ::chmod(Native(path).constData(), attributes & 0777) != 0)
-    throw InstallError{SystemErrorText(errno)};
-}
+void RestoreAttributes(const QString& path, mode_t attributes) { RestoreNativeAttributes(Native(path), attributes); }
 
 void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t attributes,
+                   const std::function<void()>& copied) {
+  CopyIntoPlace(Native(sourcePath), Native(destPath), attributes, copied);
+}
+
+void CopyIntoPlace(const QByteArray& sourcePath, const QByteArray& destPath, mode_t attributes,
                    const std::function<void()>& copied) {
   struct stat st {};
   // The rename needs only the folder's permission, so the file's own is checked here: by its bits for
   // everyone, and for a user other than root also by who may write it.
-  if (::lstat(Native(destPath).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ((st.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(Native(destPath).constData(), W_OK) != 0)))
+  if (::lstat(destPath.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ((st.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(destPath.constData(), W_OK) != 0)))
     throw InstallError{SystemErrorText(EACCES)};
 
-  QByteArray temp = Native(ParentOf(destPath) + QStringLiteral("/.install-XXXXXX"));
+  QByteArray temp = ParentOf(destPath) + "/." + TemporaryCopyPrefix + "XXXXXX";
   const int out = ::mkstemp(temp.data());
   if (out < 0) throw InstallError{SystemErrorText(errno)};
   auto fail = [&](const QString& message) {
@@ -87,21 +129,21 @@ void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t at
     case CopyResult::WriteError: fail(QStringLiteral("Error while copying files !!")); break;
     case CopyResult::SourceError: fail(SystemErrorText(r.Errno)); break;
   }
-  if (copied) copied();
   if (::close(out) != 0) {
     const int e = errno;
     ::unlink(temp.constData());
     throw InstallError{SystemErrorText(e)};
   }
   try {
-    RestoreAttributes(QFile::decodeName(temp), attributes & ~CurrentUmask());
+    RestoreNativeAttributes(temp, attributes & ~CurrentUmask());
   } catch (...) {
     ::unlink(temp.constData());
     throw;
   }
-  if (::rename(temp.constData(), Native(destPath).constData()) != 0) {
+  if (::rename(temp.constData(), destPath.constData()) != 0) {
     const int e = errno;
     ::unlink(temp.constData());
     throw InstallError{SystemErrorText(e)};
   }
+  if (copied) copied();
 }

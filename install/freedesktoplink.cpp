@@ -1,18 +1,26 @@
 #include "freedesktoplink.h"
 
 #include "desktopentry.h"
+#include "home.h"
+#include "installlog.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QXmlStreamWriter>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QString AbsoluteEnv(const char* name) {
-  const QString v = QString::fromLocal8Bit(qgetenv(name));
-  return v.startsWith(QLatin1Char('/')) ? v : QString();
+mode_t CurrentUmask() {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
 }
 
 bool HasControl(const QStringList& fields) {
@@ -22,16 +30,45 @@ bool HasControl(const QStringList& fields) {
   return false;
 }
 
-// Written under a temporary name and renamed into place, so a menu never reads half a file.
+// Written under a temporary name and renamed into place, so a menu never reads half a file. The rename
+// replaces whatever stands at `path`, a symbolic link included, and never writes through it.
 bool WriteFile(const QString& path, const QByteArray& data) {
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(data);
-  return f.commit();
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    qCWarning(lcInstallMenu) << "cannot make the menu folder" << folder;
+    return false;
+  }
+  QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.progman-XXXXXX"));
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    qCWarning(lcInstallMenu) << "cannot write in" << folder << std::strerror(errno);
+    return false;
+  }
+  qsizetype done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.constData() + done, static_cast<std::size_t>(data.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    done += n;
+  }
+  bool ok = done == data.size() && ::fchmod(fd, 0644 & ~CurrentUmask()) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) == 0;
+  if (!ok) {
+    qCWarning(lcInstallMenu) << "cannot write" << path << std::strerror(errno);
+    ::unlink(temp.constData());
+  }
+  return ok;
 }
 
-bool IsProgram(const QFileInfo& info) { return info.isFile() && info.isExecutable(); }
+// A program by its content: an ELF header or a "#!" line. The execute bits say nothing on media that
+// drop them or give them to every file.
+bool HasProgramHeader(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(4);
+  return head == QByteArrayLiteral("\x7f" "ELF") || head.startsWith("#!");
+}
 
 // The icon formats a desktop shows from a path.
 bool IsShowableImage(const QFileInfo& info) {
@@ -40,15 +77,37 @@ bool IsShowableImage(const QFileInfo& info) {
   return info.isFile() && formats.contains(info.suffix().toLower());
 }
 
+// The file-name form of a group name. A name that SafeFileName changes gets a short digest of the whole
+// name, so "Échecs" and "Ôchecs" keep folders of their own; SafeFileName never gives "-", so the form of a
+// name it keeps cannot meet it.
+QString GroupFileName(const QString& name) {
+  const QString safe = SafeFileName(name);
+  if (safe == name) return safe;
+  const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
+  return safe.left(55) + QLatin1Char('-') + QString::fromLatin1(digest);
+}
+
 }  // namespace
+
+void FreedesktopLink::NoteInstalledFile(const QString& path) {
+  if (!InstalledFiles.contains(path)) InstalledFiles.append(path);
+}
+
+QStringList FreedesktopLink::CommandWords(const QString& line) const {
+  qsizetype longest = 0;
+  for (const QString& path : InstalledFiles)
+    if (path.size() > longest && line.startsWith(path) &&
+        (line.size() == path.size() || line[path.size()] == QLatin1Char(' ') || line[path.size()] == QLatin1Char('\t')))
+      longest = path.size();
+  if (longest > 0) return QStringList{line.left(longest)} + SplitCommandLine(line.mid(longest));
+  if (line.contains(QLatin1Char(' ')) && QFileInfo::exists(line)) return {line};
+  return SplitCommandLine(line);
+}
 
 bool FreedesktopLink::Open() {
   if (Opened) return true;
-  const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
-  DataDir = AbsoluteEnv("XDG_DATA_HOME");
-  ConfigDir = AbsoluteEnv("XDG_CONFIG_HOME");
-  if (DataDir.isEmpty() && home.startsWith(QLatin1Char('/'))) DataDir = home + QStringLiteral("/.local/share");
-  if (ConfigDir.isEmpty() && home.startsWith(QLatin1Char('/'))) ConfigDir = home + QStringLiteral("/.config");
+  DataDir = common::DataHome();
+  ConfigDir = common::ConfigHome();
   Opened = !DataDir.isEmpty() && !ConfigDir.isEmpty();
   return Opened;
 }
@@ -81,7 +140,7 @@ bool FreedesktopLink::CreateGroup(const QStringList& args) {
   if (args.isEmpty() || args.size() > 3 || args[0].isEmpty()) return false;
   GroupName = args[0];
   ItemFiles.clear();
-  GroupId = QStringLiteral("progman-") + SafeFileName(GroupName);
+  GroupId = QStringLiteral("progman-") + GroupFileName(GroupName);
   const QByteArray directory = "[Desktop Entry]\nType=Directory\nName=" + EscapeDesktopString(GroupName).toUtf8() + "\n";
   if (!WriteFile(DataDir + QStringLiteral("/desktop-directories/") + GroupId + QStringLiteral(".directory"), directory))
     return false;
@@ -115,7 +174,7 @@ bool FreedesktopLink::WriteMenu() const {
 bool FreedesktopLink::AddItem(const QStringList& args) {
   // Command line, title, icon file, icon index, position x and y, working folder, hot key, minimised.
   if (GroupId.isEmpty() || args.isEmpty() || args.size() > 9) return false;
-  QStringList words = SplitCommandLine(args[0]);
+  QStringList words = CommandWords(args[0]);
   if (words.isEmpty()) return false;
   // A relative path with a folder part is read from the current folder, as the Program Manager did.
   QFileInfo program(words[0]);
@@ -130,13 +189,24 @@ bool FreedesktopLink::AddItem(const QStringList& args) {
   if (title.isEmpty()) return false;
 
   QStringList exec = words;
+  const bool isProgram = program.isFile() && HasProgramHeader(program.filePath());
   // A document or folder is opened with its associated program, as the Program Manager opened a document.
-  if ((program.isFile() && !IsProgram(program)) || program.isDir()) exec = {QStringLiteral("xdg-open"), words[0]};
+  if ((program.isFile() && !isProgram) || program.isDir()) exec = {QStringLiteral("xdg-open"), words[0]};
+  // Desktops that look the program up before they undo "%%" never find one whose path holds "%", and
+  // leave the entry out of their menus: refused, so the installer says so instead of reporting success.
+  if (exec.first().contains(QLatin1Char('%'))) {
+    qCWarning(lcInstallMenu) << "item" << title << "refused: a program path holding % cannot be started from a menu";
+    return false;
+  }
+  if (isProgram && !program.isExecutable() && !MakeRunnable(program.absoluteFilePath())) return false;
   QString icon;
   if (args.size() > 2 && !args[2].isEmpty()) {
     QFileInfo iconInfo(args[2]);
     if (iconInfo.isRelative() && program.isAbsolute()) iconInfo = QFileInfo(program.absolutePath() + QLatin1Char('/') + args[2]);
-    if (IsShowableImage(iconInfo)) icon = iconInfo.absoluteFilePath();
+    if (IsShowableImage(iconInfo))
+      icon = iconInfo.absoluteFilePath();
+    else
+      qCWarning(lcInstallMenu) << "item" << title << "shown without its icon: no picture file at" << iconInfo.filePath();
   }
 
   QByteArray entry = "[Desktop Entry]\nType=Application\n";
@@ -153,4 +223,19 @@ bool FreedesktopLink::AddItem(const QStringList& args) {
   if (!WriteFile(file, entry)) return false;
   ItemFiles.insert(name);
   return WriteMenu();
+}
+
+bool FreedesktopLink::MakeRunnable(const QString& path) const {
+  // Only a file of this installation: a request must not change the modes of the user's other files.
+  if (!InstalledFiles.contains(path)) {
+    qCWarning(lcInstallMenu) << "program" << path << "is not runnable and was not installed here; its entry may not start";
+    return true;
+  }
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(native.constData(), &st) != 0 || ::chmod(native.constData(), (st.st_mode & 07777) | S_IXUSR) != 0) {
+    qCWarning(lcInstallMenu) << "cannot make" << path << "runnable:" << std::strerror(errno);
+    return false;
+  }
+  return true;
 }

@@ -1,5 +1,7 @@
 #include "installconfig.h"
 
+#include "installlog.h"
+
 InstallConfigRecord InstallConfig;
 
 namespace {
@@ -13,12 +15,20 @@ QStringList EmptyList() {
 // Stores split entries into a fixed list of MaxListEntries texts, each cut to MaxListText characters.
 void StoreTexts(const QStringList& entries, QStringList& target) {
   target = EmptyList();
-  for (int i = 0; i < entries.size() && i < MaxListEntries; ++i) target[i] = entries[i].left(MaxListText);
+  for (int i = 0; i < entries.size() && i < MaxListEntries; ++i) {
+    if (entries[i].size() > MaxListText)
+      qCWarning(lcInstallConfig) << "list entry cut to" << MaxListText << "characters:" << entries[i];
+    target[i] = entries[i].left(MaxListText);
+  }
 }
 
 // A key, "=" and its value are limited to 255 characters together. Only texts are cut: a value that names
 // a folder, a file or a command line is kept whole, since a cut path names another file.
-QString CutText(const QString& key, const QString& value) { return value.left(255 - int(key.size()) - 1); }
+QString CutText(const QString& key, const QString& value) {
+  const int limit = 255 - int(key.size()) - 1;
+  if (value.size() > limit) qCWarning(lcInstallConfig) << "value of" << key << "cut to" << limit << "characters";
+  return value.left(limit);
+}
 
 }  // namespace
 
@@ -53,7 +63,10 @@ int SplitBarList(const QString& value, BarListKind kind, QStringList& entries) {
       rest.clear();
     }
     ++count;
-    if (count == MaxListEntries) break;
+    if (count == MaxListEntries) {
+      if (!rest.isEmpty()) qCWarning(lcInstallConfig) << "list entries beyond" << MaxListEntries << "ignored:" << rest;
+      break;
+    }
   }
   return kind == BarListKind::Uncounted ? 0 : count;
 }
@@ -118,9 +131,10 @@ InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section,
   return out;
 }
 
-QString ExpandHome(const QString& dir, const QString& home) {
-  if (home.isEmpty()) return dir;
+QString TargetFolder(const QString& dir, const QString& home) {
+  if (dir.isEmpty() || dir.startsWith(QLatin1Char('/')) || home.isEmpty()) return dir;
+  const QString base = home.endsWith(QLatin1Char('/')) ? home.chopped(1) : home;
   if (dir == QLatin1String("~")) return home;
-  if (dir.startsWith(QLatin1String("~/"))) return home + dir.mid(1);
-  return dir;
+  if (dir.startsWith(QLatin1String("~/"))) return base + dir.mid(1);
+  return base + QLatin1Char('/') + dir;
 }

@@ -56,6 +56,7 @@ QString LookupValue(const QList<QPair<QString, QString>>& section, const QString
 // as start-up does, and returns the window texts. Pairs with empty values are ignored.
 InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section, InstallConfigRecord& config);
 
-// Turns a leading "~/" (or a lone "~") into the home folder, so a static INSTALL.INI can propose a folder
-// below the user's home. Any other text is returned as it stands.
-QString ExpandHome(const QString& dir, const QString& home);
+// The folder that a Dir value or a typed folder names. A leading "~" (alone or before "/") is the home
+// folder and any other relative path is taken from the home folder, so the result never depends on the
+// current folder. An absolute path and an empty text are returned as they stand. `home` is absolute.
+QString TargetFolder(const QString& dir, const QString& home);

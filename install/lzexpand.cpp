@@ -95,8 +95,8 @@ mspack_system IoSystem = {SysOpen, SysClose, SysRead, SysWrite, SysSeek, SysTell
 
 // Opens a regular file for reading without following a link. O_NONBLOCK keeps a FIFO put in the file's
 // place from holding the open until a writer comes; it changes nothing for a regular file.
-int OpenSource(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+int OpenSource(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -173,7 +173,9 @@ std::optional<SzddInfo> InfoFromFd(int fd) {
 
 }  // namespace
 
-std::optional<SzddInfo> ReadSzddInfo(const QString& path) {
+std::optional<SzddInfo> ReadSzddInfo(const QString& path) { return ReadSzddInfo(QFile::encodeName(path)); }
+
+std::optional<SzddInfo> ReadSzddInfo(const QByteArray& path) {
   const int fd = OpenSource(path);
   if (fd < 0) return std::nullopt;
   std::optional<SzddInfo> info = InfoFromFd(fd);
@@ -198,7 +200,30 @@ std::optional<QString> ExpandedName(const QString& foundName, const SzddInfo& in
   return name;
 }
 
-CopyResult CopyExpanding(const QString& sourcePath, int out) {
+std::optional<QByteArray> ExpandedName(const QByteArray& foundName, const SzddInfo& info) {
+  const QString decoded = QFile::decodeName(foundName);
+  if (QFile::encodeName(decoded) == foundName) {
+    const std::optional<QString> name = ExpandedName(decoded, info);
+    if (!name) return std::nullopt;
+    return QFile::encodeName(*name);
+  }
+  if (!info.Compressed) return foundName;
+  const qsizetype dot = foundName.lastIndexOf('.');
+  if (dot < 0 || !foundName.endsWith('_') || dot == foundName.size() - 1) return foundName;
+  QByteArray name = foundName.left(foundName.size() - 1);
+  if (info.MissingChar != 0) {
+    char c = info.MissingChar;
+    if (name.back() >= 'a' && name.back() <= 'z' && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    name += c;
+  }
+  for (const char c : name)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
+  return name;
+}
+
+CopyResult CopyExpanding(const QString& sourcePath, int out) { return CopyExpanding(QFile::encodeName(sourcePath), out); }
+
+CopyResult CopyExpanding(const QByteArray& sourcePath, int out) {
   CopyResult result;
   const int in = OpenSource(sourcePath);
   if (in < 0) return {CopyResult::SourceError, errno};

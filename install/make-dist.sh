@@ -4,7 +4,9 @@
 # OUT_DIR/disk1/ then holds the installer, its INSTALL.INI and the game's files. A diskette holds plain
 # files only, so the manual's folders help/BOOK/PAGE travel flat as BOOK-PAGE, their relative links
 # rewritten to the flat names; the game finds them beside itself. Files of 4 KiB or more are SZDD-compressed
-# with the last letter of their name stored in the header; a name without an extension keeps its name.
+# with the last letter of their name stored in the header, when the compressed copy is smaller; a name
+# without an extension keeps its name. The programs travel stripped, and PACKAGES.TXT beside INSTALL.INI
+# lists the Debian packages they need at run time, worked out from the programs and the Qt platform plugins.
 set -euo pipefail
 
 bin=${1:?usage: make-dist.sh BIN_DIR [OUT_DIR]}
@@ -17,6 +19,7 @@ for f in install talvix TALVIX0.WAV TALVIX1.WAV TALVIX2.WAV TALVIX3.WAV TALVIX4.
   [[ -f $bin/$f ]] || { echo "make-dist: $bin/$f is missing; build first" >&2; exit 1; }
 done
 command -v mscompress >/dev/null || { echo "make-dist: mscompress is missing (Debian package mscompress)" >&2; exit 1; }
+command -v dpkg-shlibdeps >/dev/null || { echo "make-dist: dpkg-shlibdeps is missing (Debian package dpkg-dev)" >&2; exit 1; }
 
 disk=$out/disk1
 rm -rf "$out"
@@ -33,17 +36,26 @@ put() {
   else
     cp "$src" "$scratch/data"
     mscompress "$scratch/data"
-    last=${name: -1}
-    if [[ $name == *.* && $name != .* ]]; then packed=${name%?}_; else packed=$name; fi
-    printf "\\x$(printf %02x "'$last")" | dd of="$scratch/data_" bs=1 seek=9 count=1 conv=notrunc status=none
-    mv "$scratch/data_" "$disk/$packed"
-    rm -f "$scratch/data"
+    if (( $(stat -c %s "$scratch/data_") < size )); then
+      last=${name: -1}
+      if [[ $name == *.* && $name != .* ]]; then packed=${name%?}_; else packed=$name; fi
+      printf "\\x$(printf %02x "'$last")" | dd of="$scratch/data_" bs=1 seek=9 count=1 conv=notrunc status=none
+      mv "$scratch/data_" "$disk/$packed"
+    else
+      cp "$src" "$disk/$name"
+    fi
+    rm -f "$scratch/data" "$scratch/data_"
   fi
   chmod --reference="$src" "$disk/${packed:-$name}"
 }
 
-cp "$bin/install" "$disk/install"
-put "$bin/talvix" talvix
+# The programs without their debug information.
+strip -o "$scratch/install" "$bin/install"
+strip -o "$scratch/talvix" "$bin/talvix"
+cp "$scratch/install" "$disk/install"
+chmod --reference="$bin/install" "$disk/install"
+chmod --reference="$bin/talvix" "$scratch/talvix"
+put "$scratch/talvix" talvix
 for n in 0 1 2 3 4; do put "$bin/TALVIX$n.WAV" "TALVIX$n.WAV"; done
 [[ -f $icon ]] && put "$icon" talvix.png
 
@@ -86,4 +98,19 @@ IconName=talvix.png
 IconNumber=0
 NumberOfFloppys=1
 INI
+# The run-time packages: those of the shared libraries the programs link (dpkg-shlibdeps reads them from
+# the programs), and the one that holds Qt's X11 platform plugin, which Qt loads at start (a Wayland desktop
+# runs the programs through X11 too when its own plugin is missing).
+mkdir -p "$scratch/deb/debian"
+printf 'Source: talvix\n\nPackage: talvix\nArchitecture: any\n' > "$scratch/deb/debian/control"
+depends=$(cd "$scratch/deb" && dpkg-shlibdeps -O -e"$scratch/talvix" -e"$scratch/install" 2>/dev/null)
+depends=$(tr ',' '\n' <<< "${depends#shlibs:Depends=}" | sed 's/^ *//')
+[[ -n $depends ]] || { echo "make-dist: dpkg-shlibdeps found no packages" >&2; exit 1; }
+plugins=$(qtpaths6 --plugin-dir 2>/dev/null || true)
+{
+  echo "$depends"
+  owner=$(dpkg -S "$plugins/platforms/libqxcb.so" 2>/dev/null | sed 's/:.*//')
+  # A package the libraries already name keeps its version constraint.
+  if [[ -n $owner ]] && ! grep -q "^$owner\( \|$\)" <<< "$depends"; then echo "$owner"; fi
+} | sort -u > "$disk/PACKAGES.TXT"
 echo "make-dist: $(ls "$disk" | wc -l) files in $disk"

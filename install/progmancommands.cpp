@@ -76,3 +76,10 @@ std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request)
   }
   return out;
 }
+
+QString ProgmanField(const QString& field) {
+  if (field.contains(QLatin1Char('"'))) return field;
+  const bool plain = field == field.trimmed() && !field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char(')')) &&
+                     !field.contains(QLatin1Char('[')) && !field.contains(QLatin1Char(']'));
+  return plain ? field : QLatin1Char('"') + field + QLatin1Char('"');
+}

@@ -16,3 +16,7 @@ struct ProgmanCommand {
 
 // nullopt when the request is not well formed; then no command of it may run.
 std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request);
+
+// `field` as one argument of a request: unchanged when the reader takes it back as it stands, else in
+// double quotes. A field holding '"' cannot be quoted and is returned unchanged; the reader then refuses it.
+QString ProgmanField(const QString& field);

@@ -13,4 +13,7 @@ class ProgramManagerLink {
   virtual bool Execute(const QString& command) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
+  // Tells the link that the installer has put a file at `path` (absolute), so that a command line naming
+  // it is read with the file's name whole, blanks and all.
+  virtual void NoteInstalledFile(const QString& path) { (void)path; }
 };

@@ -2,9 +2,12 @@
 
 #include "filecopy.h"
 #include "fonts.h"
+#include "home.h"
 #include "installconfig.h"
 #include "installdialogs.h"
+#include "installlog.h"
 #include "lzexpand.h"
+#include "progmancommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,31 +20,17 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
+#include <QWindow>
 #include <cerrno>
 #include <inifile.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString WithoutTrailingSlash(QString path) {
-  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-  return path;
-}
-
-QString EnvPath(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
-
-// $HOME when it is an absolute path, else the user's folder in the password database: QDir::homePath()
-// would give "/" then, and the folders below it are not the user's.
-QString HomeFolder() {
-  const QString home = EnvPath("HOME");
-  if (home.startsWith(QLatin1Char('/'))) return home;
-  const passwd* pw = ::getpwuid(::geteuid());
-  if (pw && pw->pw_dir && pw->pw_dir[0] == '/') return QFile::decodeName(pw->pw_dir);
-  return QDir::homePath();
-}
+using common::HomeFolder;
 
 // Creates `path` and its missing parents. Returns 0, or the errno of the creation that failed, which
 // QDir::mkpath does not promise to keep.
@@ -139,20 +128,22 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
 void TForm1::FormCreate() {
   InstallConfig = InstallConfigRecord();
   const QString home = HomeFolder();
-  const QString configHome = EnvPath("XDG_CONFIG_HOME");
-  InstallConfig.WinDir = WithoutTrailingSlash(configHome.startsWith(QLatin1Char('/')) ? configHome
-                                                                                      : home + QStringLiteral("/.config"));
-  InstallConfig.SysDir = WithoutTrailingSlash(home + QStringLiteral("/.local/lib"));
+  InstallConfig.WinDir = common::ConfigHome();
+  InstallConfig.SysDir = home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/lib"));
   InstallConfig.SourceDir = QFileInfo(ApplicationFilePath).absolutePath();
   if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
 
-  const QString iniPath = InstallConfig.SourceDir + QStringLiteral("INSTALL.INI");
-  if (!QFileInfo(iniPath).isFile()) {
-    Dialogs->ShowPlain(nullptr, ProgramFileName, QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+  const IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
+  const IniFile::ReadResult read = ini.readResult();
+  if (read == IniFile::ReadResult::Missing || read == IniFile::ReadResult::NotRegular ||
+      read == IniFile::ReadResult::TooLarge) {
+    Dialogs->ShowPlain(nullptr, ProgramFileName,
+                       read == IniFile::ReadResult::TooLarge
+                           ? QStringLiteral("Installation was impossible , INSTALL.INI is too large !!")
+                           : QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
     IsLoaded = false;
     return;
   }
-  const IniFile ini(iniPath);
   QList<QPair<QString, QString>> section;
   for (const auto& pair : ini.ReadSection(QStringLiteral("Install")))
     if (!pair.second.isEmpty()) section.append(pair);
@@ -161,7 +152,7 @@ void TForm1::FormCreate() {
   setWindowTitle(texts.InstallTitle + QStringLiteral(" Setup"));
   Label2->setText(QStringLiteral("To install ") + texts.InstallTitle +
                   QStringLiteral(" to your hard drive, click the INSTALL button below."));
-  DirName->setText(ExpandHome(texts.Dir, home));
+  DirName->setText(TargetFolder(texts.Dir, home));
   GroupTitle->setText(texts.GroupTitle);
   if (!texts.ConversionError.isEmpty()) Dialogs->ShowError(this, texts.ConversionError);
 
@@ -190,18 +181,21 @@ void TForm1::SetBusy(bool busy) {
 
 void TForm1::SetOnTop(bool onTop) {
   if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-  const bool visible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (visible) show();
+  const Qt::WindowFlags flags = onTop ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
+  // setWindowFlags would destroy and re-create a shown window (a flicker, and it may move or lose the
+  // focus). The widget's flags are only recorded, and the window system is told on the existing window:
+  // on X11 that is a change of its _NET_WM_STATE.
+  overrideWindowFlags(flags);
+  if (QWindow* window = windowHandle()) window->setFlags(flags);
 }
 
-std::optional<QString> TForm1::LookupExpandedName(const QString& foundName) const {
-  const std::optional<SzddInfo> info = ReadSzddInfo(InstallConfig.SourceDir + foundName);
+std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& foundName) const {
+  const std::optional<SzddInfo> info = ReadSzddInfo(QFile::encodeName(InstallConfig.SourceDir) + foundName);
   if (!info) return foundName;
   return ExpandedName(foundName, *info);
 }
 
-void TForm1::CopyOneFile(const QString& foundName, const QString& sourcePath, const QString& destPath,
+void TForm1::CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
                          mode_t attributes) {
   CopyIntoPlace(sourcePath, destPath, attributes, [&] {
     Panel1->setText(foundName + QStringLiteral(" copied to Hard Drive"));
@@ -216,7 +210,7 @@ bool TForm1::CopyDiskette() {
       if (entry.Name.compare(QLatin1String("INSTALL.EXE"), Qt::CaseInsensitive) == 0 ||
           entry.Name.compare(QLatin1String("INSTALL.INI"), Qt::CaseInsensitive) == 0 || entry.Name == ownName)
         continue;
-      const std::optional<QString> expanded = LookupExpandedName(entry.Name);
+      const std::optional<QByteArray> expanded = LookupExpandedName(entry.NativeName);
       if (!expanded) throw InstallError{QStringLiteral("Error while copying files !!")};
       QString destDir;
       if (InstallConfig.WinDirFiles.contains(entry.Name, Qt::CaseInsensitive))
@@ -228,8 +222,14 @@ bool TForm1::CopyDiskette() {
       // The Windows and system folders always existed; their counterparts here may not yet.
       if (destDir != DirName->text() && !QFileInfo(destDir).isDir())
         if (const int e = MakeFolders(destDir)) throw InstallError{SystemErrorText(e)};
+      if (!CleanedFolders.contains(destDir)) {
+        RemoveStaleTemporaryFiles(destDir);
+        CleanedFolders.insert(destDir);
+      }
       const QString separator = destDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-      CopyOneFile(entry.Name, InstallConfig.SourceDir + entry.Name, destDir + separator + *expanded, entry.Attributes);
+      const QByteArray destPath = QFile::encodeName(destDir + separator) + *expanded;
+      CopyOneFile(entry.Name, QFile::encodeName(InstallConfig.SourceDir) + entry.NativeName, destPath, entry.Attributes);
+      DDEClient.NoteInstalledFile(QFile::decodeName(destPath));
       if (FileCopied) FileCopied(entry.Name);
     }
   } catch (const InstallError& e) {
@@ -243,13 +243,17 @@ bool TForm1::CopyDiskette() {
 
 void TForm1::CreateButtonClick() {
   SetBusy(true);
-  const QString dir = DirName->text();
+  const QString dir = TargetFolder(DirName->text(), HomeFolder());
+  if (dir != DirName->text()) DirName->setText(dir);
   if (!QFileInfo(dir).isDir() && (dir.isEmpty() || !QDir().mkpath(dir))) {
     SetBusy(false);
     Dialogs->ShowPlain(this, ProgramFileName, QStringLiteral("Create Directory has failed !!"));
     return;
   }
   SetOnTop(false);
+  // The status line names only files that this run put in place.
+  Panel1->clear();
+  CleanedFolders.clear();
   CurrentFloppy = 1;
   do {
     Gauge1->show();
@@ -295,8 +299,10 @@ void TForm1::CreateGroupAndItems() {
 
   bool allAccepted = true;
   for (int i = 0; i < InstallConfig.ExeCount; ++i) {
-    QString item = QStringLiteral("[AddItem(") + DirName->text() + InstallConfig.ExeNames[i] + QLatin1Char(',') +
-                   InstallConfig.ExeTitles[i];
+    // Quoted only when the folder holds what the reader would take for a separator (a comma, a bracket, a
+    // closing parenthesis, blanks at an end), so ordinary folders give the command as it always was.
+    QString item = QStringLiteral("[AddItem(") + ProgmanField(DirName->text() + InstallConfig.ExeNames[i]) +
+                   QLatin1Char(',') + InstallConfig.ExeTitles[i];
     if (!InstallConfig.IconNames[i].isEmpty()) item += QLatin1Char(',') + InstallConfig.IconNames[i];
     if (!InstallConfig.IconNumbers[i].isEmpty()) item += QLatin1Char(',') + InstallConfig.IconNumbers[i];
     item += QStringLiteral(")]");

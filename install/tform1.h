@@ -4,7 +4,9 @@
 
 #include "ddeclientconv.h"
 
+#include <QByteArray>
 #include <QDialog>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -58,8 +60,8 @@ class TForm1 : public QDialog {
  private:
   void FormCreate();
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
-  std::optional<QString> LookupExpandedName(const QString& foundName) const;
-  void CopyOneFile(const QString& foundName, const QString& sourcePath, const QString& destPath, mode_t attributes);
+  std::optional<QByteArray> LookupExpandedName(const QByteArray& foundName) const;
+  void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath, mode_t attributes);
   bool CopyDiskette();
   void CreateGroupAndItems();
   void SetBusy(bool busy);
@@ -70,4 +72,5 @@ class TForm1 : public QDialog {
   InstallDialogs* Dialogs;
   bool IsLoaded = true;
   bool Busy = false;
+  QSet<QString> CleanedFolders;  // destination folders of this run already rid of unfinished copies
 };

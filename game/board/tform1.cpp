@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -180,7 +181,7 @@ void TForm1::FormCreate() {
   const QPoint byClient = centred(frameGeometry().size());
   const QString settings = SettingsPath(WindowsDir);
   LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
-  const IniFile stored(settings);
+  const IniFile stored(QDir::isAbsolutePath(settings) ? settings : QString());
   const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
   const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
   StoredPlace = QPoint(StartLeft, StartTop);
@@ -562,9 +563,10 @@ bool TForm1::FormClose() {
   QString error;
   // Where no program learns its window's place, the stored place is written back as it was.
   const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
-  if (SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error)) return true;
+  const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error);
+  if (saved == SettingsSave::Saved) return true;
   ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
-  return false;
+  return saved == SettingsSave::FileRefused;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

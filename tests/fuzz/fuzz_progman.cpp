@@ -1,5 +1,6 @@
 // Any text as a Program Manager request: the parser never fails, and what it accepts turns into desktop
-// files that cannot break out of their lines or their folders.
+// files that cannot break out of their lines or their folders. Any text as one field of a request is
+// read back as it stands.
 #include "desktopentry.h"
 #include "progmancommands.h"
 
@@ -12,6 +13,11 @@ bool HasLineBreak(const QString& s) { return s.contains(u'\n') || s.contains(u'\
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString request = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  // Any field without '"' survives ProgmanField and the reader unchanged.
+  if (!request.contains(u'"')) {
+    const auto item = ParseProgmanRequest(QStringLiteral("[AddItem(") + ProgmanField(request) + QStringLiteral(",T)]"));
+    Check(item && item->size() == 1 && item->first().Arguments == QStringList({request, QStringLiteral("T")}));
+  }
   const auto commands = ParseProgmanRequest(request);
   if (!commands) return 0;
   for (const ProgmanCommand& command : *commands) {

@@ -1,6 +1,7 @@
 // The freedesktop.org link: reading Program Manager requests, the files it writes into the menu folders,
 // the quoting and escaping of what goes into them, and safe file names.
 #include "desktopentry.h"
+#include "desktopentryreader.h"
 #include "freedesktoplink.h"
 #include "installtestsupport.h"
 #include "progmancommands.h"
@@ -8,9 +9,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +39,16 @@ QString RawValue(const QString& path, const QString& key) {
   for (const QString& line : lines)
     if (line.startsWith(key + QLatin1Char('='))) return line.mid(key.size() + 1);
   return QStringLiteral("<absent>");
+}
+
+// A link opened on menu folders below `root`, with the environment restored at once.
+void OpenBelow(FreedesktopLink& link, const QString& root) {
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+  QVERIFY(link.Open());
+  qputenv("XDG_DATA_HOME", oldData);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 QString Validate(const QString& path) {
@@ -100,6 +114,84 @@ class TestFreedesktopLink : public QObject {
     QCOMPARE(ExecValue(arguments), exec);
   }
 
+  // Words written as Exec and read back by the Desktop Entry rules are the same words.
+  void execRoundTrip_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("plain") << QStringList{QStringLiteral("/opt/game/talvix"), QStringLiteral("-x")};
+    QTest::newRow("blanks") << QStringList{QStringLiteral("/home/John Smith/My  Games/ lead /talvix")};
+    for (const char c : QByteArray(" \t\n\"'\\><~|&;$*?#()`"))
+      QTest::addRow("reserved %02x", c) << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a") + QLatin1Char(c) + QStringLiteral("b")};
+    QTest::newRow("percent and field codes") << QStringList{QStringLiteral("/a%b/x"), QStringLiteral("%f"), QStringLiteral("%%"), QStringLiteral("\"%u\"")};
+    QTest::newRow("backslashes") << QStringList{QStringLiteral("C:\\T"), QStringLiteral("\\\\"), QStringLiteral("\\\"")};
+    QTest::newRow("dollar before a name") << QStringList{QStringLiteral("$HOME"), QStringLiteral("\\$HOME")};
+    QTest::newRow("empty argument") << QStringList{QStringLiteral("/bin/x"), QString()};
+    QTest::newRow("letters beyond ASCII") << QStringList{QStringLiteral("/Échecs/Ôchecs"), QStringLiteral("日本")};
+    QTest::newRow("equals, comma, brackets") << QStringList{QStringLiteral("a=b,c[d]")};
+    QTest::newRow("CR and tab") << QStringList{QStringLiteral("a\r\tb")};
+  }
+
+  void execRoundTrip() {
+    QFETCH(QStringList, words);
+    const QString raw = ExecValue(words);
+    QVERIFY(!raw.contains(QLatin1Char('\n')) && !raw.contains(QLatin1Char('\r')));
+    QCOMPARE(ReadExec(raw), std::optional<QStringList>(words));
+  }
+
+  // A symbolic link standing at a menu file's path is replaced by the file; its target stays as it was.
+  void plantedLinksReplaced_data() {
+    QTest::addColumn<QString>("linked");  // below the temporary root
+    QTest::newRow("entry") << QStringLiteral("data/applications/progman-G/T.desktop");
+    QTest::newRow("folder description") << QStringLiteral("data/desktop-directories/progman-G.directory");
+    QTest::newRow("menu") << QStringLiteral("config/menus/applications-merged/progman-G.menu");
+  }
+
+  void plantedLinksReplaced() {
+    QFETCH(QString, linked);
+    QTemporaryDir root;
+    const QString target = root.filePath(QStringLiteral("elsewhere.txt"));
+    QFile keep(target);
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.write("keep");
+    keep.close();
+    const QString path = root.filePath(linked);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(QFile::link(target, path));
+    FreedesktopLink link;
+    OpenBelow(link, root.path());
+    QVERIFY(link.Execute(QStringLiteral("[CreateGroup(G)][AddItem(/bin/true,T)]")));
+    QCOMPARE(ReadAll(target), QByteArray("keep"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(QFileInfo(path).isFile());
+    if (!path.endsWith(QStringLiteral(".menu"))) QVERIFY2(Validate(path).isEmpty(), qPrintable(Validate(path)));
+    QVERIFY(ReadAll(path).size() > 0);
+  }
+
+  // Group names with the same file-name form keep folders, descriptions and menus of their own.
+  void groupsWithTheSameFileName() {
+    QTemporaryDir root;
+    FreedesktopLink link;
+    OpenBelow(link, root.path());
+    const QStringList groups = {QStringLiteral("Échecs"), QStringLiteral("Ôchecs"), QStringLiteral("A B"), QStringLiteral("A_B")};
+    for (const QString& g : groups)
+      QVERIFY(link.Execute(QStringLiteral("[CreateGroup(%1)][AddItem(/bin/true,T)]").arg(g)));
+    const QString data = root.filePath(QStringLiteral("data")), config = root.filePath(QStringLiteral("config"));
+    QStringList named;  // the Name of each description
+    const QStringList descriptions = QDir(data + QStringLiteral("/desktop-directories")).entryList(QDir::Files);
+    for (const QString& d : descriptions) {
+      const QString id = d.chopped(QStringLiteral(".directory").size());
+      named.append(ReadDesktopString(DesktopEntryValue(data + QStringLiteral("/desktop-directories/") + d, QStringLiteral("Name")).value_or(QString()))
+                       .value_or(QString()));
+      QVERIFY2(QFileInfo(data + QStringLiteral("/applications/") + id + QStringLiteral("/T.desktop")).isFile(), qPrintable(id));
+      const QString menu = QString::fromUtf8(ReadAll(config + QStringLiteral("/menus/applications-merged/") + id + QStringLiteral(".menu")));
+      QVERIFY2(menu.contains(QStringLiteral("<Directory>") + d + QStringLiteral("</Directory>")), qPrintable(menu));
+      QVERIFY2(menu.contains(QStringLiteral("<Filename>") + id + QStringLiteral("-T.desktop</Filename>")), qPrintable(menu));
+    }
+    named.sort();
+    QStringList expected = groups;
+    expected.sort();
+    QCOMPARE(named, expected);
+  }
+
   void escapes_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("escaped");
@@ -140,7 +232,7 @@ class TestFreedesktopLink : public QObject {
   void gameSetOnTheMenu() {
     InstallFixture fx;
     const QString oldCwd = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(fx.Home()));
+    QVERIFY(QDir::setCurrent(fx.Source()));
     fx.WriteIni("InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
                 "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=TALVIX.PNG\n"
                 "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n");
@@ -194,15 +286,15 @@ class TestFreedesktopLink : public QObject {
     QTest::addColumn<QString>("name");       // Name of the last .desktop written, as read by a desktop
     QTest::newRow("group ..") << QStringList{QStringLiteral("[CreateGroup(..)]"), QStringLiteral("[AddItem(/bin/true,..)]")}
                               << QStringLiteral("YY")
-                              << QStringList{QStringLiteral("config/menus/applications-merged/progman-_..menu"),
-                                             QStringLiteral("data/applications/progman-_./_..desktop"),
-                                             QStringLiteral("data/desktop-directories/progman-_..directory")}
+                              << QStringList{QStringLiteral("config/menus/applications-merged/progman-_.-5ec1f7e7.menu"),
+                                             QStringLiteral("data/applications/progman-_.-5ec1f7e7/_..desktop"),
+                                             QStringLiteral("data/desktop-directories/progman-_.-5ec1f7e7.directory")}
                               << QStringLiteral("..");
     QTest::newRow("slashes in group and title")
         << QStringList{QStringLiteral("[CreateGroup(../../../x)]"), QStringLiteral("[AddItem(/bin/true,../../y)]")} << QStringLiteral("YY")
-        << QStringList{QStringLiteral("config/menus/applications-merged/progman-_._.._.._x.menu"),
-                       QStringLiteral("data/applications/progman-_._.._.._x/_._.._y.desktop"),
-                       QStringLiteral("data/desktop-directories/progman-_._.._.._x.directory")}
+        << QStringList{QStringLiteral("config/menus/applications-merged/progman-_._.._.._x-0274b718.menu"),
+                       QStringLiteral("data/applications/progman-_._.._.._x-0274b718/_._.._y.desktop"),
+                       QStringLiteral("data/desktop-directories/progman-_._.._.._x-0274b718.directory")}
         << QStringLiteral("../../y");
     QTest::newRow("control characters refused")
         << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem(/bin/true,T\nExec=evil)]"),
@@ -338,6 +430,35 @@ class TestFreedesktopLink : public QObject {
     QCOMPARE(RawValue(entry, QStringLiteral("Exec")), QStringLiteral("xdg-open ") + target + QLatin1Char('/'));
   }
 
+  // Fallbacks the user does not see leave one warning each in install.menu.
+  void fallbacksLeaveAWarning_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("icon that is no picture") << QStringLiteral("[AddItem(/bin/true,T,/nope.png)]") << true
+                                             << QStringLiteral("item \"T\" shown without its icon: no picture file at \"/nope.png\"");
+    QTest::newRow("program path with %") << QStringLiteral("[AddItem($ROOT/a%b,T)]") << false
+                                         << QStringLiteral("item \"T\" refused: a program path holding % cannot be started from a menu");
+  }
+
+  void fallbacksLeaveAWarning() {
+    QFETCH(QString, request);
+    QFETCH(bool, accepted);
+    QFETCH(QString, warning);
+    QTemporaryDir root;
+    QFile program(root.filePath(QStringLiteral("a%b")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    FreedesktopLink link;
+    OpenBelow(link, root.path());
+    QVERIFY(link.Execute(QStringLiteral("[CreateGroup(G)]")));
+    QLoggingCategory::setFilterRules(QStringLiteral("install.menu.warning=true"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QCOMPARE(link.Execute(QString(request).replace(QStringLiteral("$ROOT"), root.path())), accepted);
+    QLoggingCategory::setFilterRules(QString());
+  }
+
   void closedLinkRefuses() {
     QTemporaryDir root;
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.path()));
@@ -348,13 +469,23 @@ class TestFreedesktopLink : public QObject {
     QVERIFY(link.Execute(QStringLiteral("[CreateGroup(G)]")));
     link.Close();
     QVERIFY(!link.Execute(QStringLiteral("[AddItem(/bin/true,T)]")));
+  }
+
+  // Without HOME the link writes where the game and the rest of the installer look: below the home that
+  // the password database gives.
+  void homeFromThePasswordDatabase() {
     const QByteArray oldHome = qgetenv("HOME");
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("HOME");
     FreedesktopLink homeless;
-    QVERIFY(!homeless.Open());
+    const bool opened = homeless.Open();
     qputenv("HOME", oldHome);
+    const passwd* pw = ::getpwuid(::geteuid());
+    QVERIFY(pw && pw->pw_dir[0] == '/' && pw->pw_dir[1] != 0);
+    QVERIFY(opened);
+    QCOMPARE(homeless.DataHome(), QFile::decodeName(pw->pw_dir) + QStringLiteral("/.local/share"));
+    QCOMPARE(homeless.ConfigHome(), QFile::decodeName(pw->pw_dir) + QStringLiteral("/.config"));
   }
 };
 

@@ -9,7 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <inifile.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,7 +62,7 @@ class TestInstallConfig : public QObject {
                       "PutInSysDir=support.dl_\nNumberOfFloppys=2\n")
         << QStringList{QStringLiteral("caption: Orvanta Setup"),
                        QStringLiteral("Label2: To install Orvanta") + invitation,
-                       QStringLiteral("DirName: C:\\TALVIX"), QStringLiteral("GroupTitle: Orvanta"),
+                       QStringLiteral("DirName: $HOME/C:\\TALVIX"), QStringLiteral("GroupTitle: Orvanta"),
                        QStringLiteral("GroupFile: TALVIX.GRP"), QStringLiteral("ExeCount: 2"),
                        QStringLiteral("ExeNames: TALVIX.EXE|TALVIX.HLP"), QStringLiteral("ExeTitles: Orvanta|Orvanta Help"),
                        QStringLiteral("IconNames: C:\\TALVIX\\TALVIX.EXE"), QStringLiteral("IconNumbers: 0"),
@@ -119,7 +121,10 @@ class TestInstallConfig : public QObject {
     QVERIFY(form->Loaded());
     QVERIFY(form->Gauge1->isHidden());
     const QStringList state = Describe(*form, dialogs.Texts(QStringLiteral("error")));
-    for (const QString& line : expected) QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
+    for (QString line : expected) {
+      line.replace(QStringLiteral("$HOME"), fx.Home());
+      QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
+    }
   }
 
   // $FX: the fixture's home; $PW: the user's home in the password database.
@@ -170,8 +175,29 @@ class TestInstallConfig : public QObject {
     QVERIFY(dialogs.Shown.isEmpty());
   }
 
-  void missingIniEndsTheProgram() {
+  // Only a regular file of a sane size is read; anything else ends the program with a message, at once.
+  void unusableIniEndsTheProgram_data() {
+    QTest::addColumn<QString>("found");  // what stands at INSTALL.INI's place
+    QTest::addColumn<QString>("text");
+    const QString notFound = QStringLiteral("Installation was impossible , INSTALL.INI was not found !!");
+    const QString tooLarge = QStringLiteral("Installation was impossible , INSTALL.INI is too large !!");
+    QTest::newRow("nothing") << "nothing" << notFound;
+    QTest::newRow("a folder") << "folder" << notFound;
+    QTest::newRow("a FIFO") << "fifo" << notFound;
+    QTest::newRow("a sparse file of 100 GB") << "sparse" << tooLarge;
+    QTest::newRow("a file one byte past the bound") << "past bound" << tooLarge;
+  }
+  void unusableIniEndsTheProgram() {
+    QFETCH(QString, found);
+    QFETCH(QString, text);
     InstallFixture fx;
+    const QByteArray ini = QFile::encodeName(fx.Source() + QStringLiteral("/INSTALL.INI"));
+    if (found == QLatin1String("folder")) QVERIFY(::mkdir(ini.constData(), 0755) == 0);
+    if (found == QLatin1String("fifo")) QVERIFY(::mkfifo(ini.constData(), 0644) == 0);
+    if (found == QLatin1String("sparse") || found == QLatin1String("past bound")) {
+      fx.WriteIni("InstallTitle=Big\n");
+      QVERIFY(::truncate(ini.constData(), found == QLatin1String("sparse") ? 100LL << 30 : IniFile::MaxSize + 1) == 0);
+    }
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
@@ -179,7 +205,7 @@ class TestInstallConfig : public QObject {
     QCOMPARE(dialogs.Shown.size(), 1);
     QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
     QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));
-    QCOMPARE(dialogs.Shown[0].Text, QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+    QCOMPARE(dialogs.Shown[0].Text, text);
   }
 
   void oneInstanceAtATime() {

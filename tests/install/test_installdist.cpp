@@ -30,9 +30,34 @@ class TestInstallDist : public QObject {
     const QByteArray packedGame = ReadAll(disk + QStringLiteral("/talvix"));
     QVERIFY(packedGame.startsWith("SZDD"));
     QVERIFY(QFileInfo(disk + QStringLiteral("/talvix")).isExecutable());
-    const QByteArray packedWave = ReadAll(disk + QStringLiteral("/TALVIX4.WA_"));
-    QVERIFY(packedWave.startsWith("SZDD"));
-    QCOMPARE(packedWave.at(9), 'V');
+    // The programs travel stripped: the installed game is the built one without its debug information.
+    const QString stripped = fx.Path(QStringLiteral("talvix.stripped"));
+    QCOMPARE(QProcess::execute(QStringLiteral("strip"), {QStringLiteral("-o"), stripped, bin + QStringLiteral("/talvix")}), 0);
+    QVERIFY(QFileInfo(disk + QStringLiteral("/install")).size() < QFileInfo(bin + QStringLiteral("/install")).size());
+    // A file is stored compressed only when that makes it smaller.
+    for (int n = 0; n < 5; ++n) {
+      const QByteArray wave = ReadAll(bin + QStringLiteral("/TALVIX%1.WAV").arg(n));
+      const QByteArray packed = ReadAll(disk + QStringLiteral("/TALVIX%1.WA_").arg(n));
+      const QByteArray plain = ReadAll(disk + QStringLiteral("/TALVIX%1.WAV").arg(n));
+      QVERIFY2(packed.isEmpty() != plain.isEmpty(), qPrintable(QString::number(n)));
+      if (packed.isEmpty()) {
+        QCOMPARE(plain, wave);
+      } else {
+        QVERIFY(packed.startsWith("SZDD"));
+        QCOMPARE(packed.at(9), 'V');
+        QVERIFY2(packed.size() < wave.size(), qPrintable(QString::number(n)));
+      }
+    }
+    // The run-time packages, one a line, each a package of this system, the libraries' among them.
+    const QStringList packages = QString::fromUtf8(ReadAll(disk + QStringLiteral("/PACKAGES.TXT"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList names;
+    for (const QString& line : packages) names.append(line.section(QLatin1Char(' '), 0, 0));
+    for (const char* needed : {"libc6", "libqt6core6", "libqt6widgets6", "libmspack0"})
+      QVERIFY2(names.contains(QLatin1String(needed)), qPrintable(packages.join(QLatin1Char('|'))));
+    QProcess query;
+    query.start(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("-W")} + names);
+    QVERIFY(query.waitForFinished());
+    QCOMPARE(query.exitCode(), 0);
 
     FakeDialogs dialogs;
     FreedesktopLink link;
@@ -48,7 +73,7 @@ class TestInstallDist : public QObject {
 
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/install")));
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/INSTALL.INI")));
-    QCOMPARE(ReadAll(target + QStringLiteral("/talvix")), ReadAll(bin + QStringLiteral("/talvix")));
+    QCOMPARE(ReadAll(target + QStringLiteral("/talvix")), ReadAll(stripped));
     QVERIFY(QFileInfo(target + QStringLiteral("/talvix")).isExecutable());
     for (int n = 0; n < 5; ++n) {
       const QString wave = QStringLiteral("/TALVIX%1.WAV").arg(n);

@@ -13,11 +13,11 @@ class TestInstallGroup : public QObject {
   Q_OBJECT
 
  private slots:
-  // The game's set, its folder read from the current folder as on a diskette.
+  // The game's set. Its relative folder is taken from the home folder, not from the current one.
   void gameSetCommands() {
     InstallFixture fx;
     const QString oldCwd = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(fx.Home()));
+    QVERIFY(QDir::setCurrent(fx.Source()));
     fx.WriteIni("InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
                 "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=C:/TALVIX/TALVIX.EXE\n"
                 "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n"
@@ -29,21 +29,23 @@ class TestInstallGroup : public QObject {
     PressInstall(*form);
     QDir::setCurrent(oldCwd);
 
+    const QString dir = fx.Home() + QStringLiteral("/C:/TALVIX/");
     const QStringList expected = {
         QStringLiteral("[CreateGroup(Orvanta,TALVIX.GRP)]"),
-        QStringLiteral("[AddItem(C:/TALVIX/TALVIX.EXE,Orvanta,C:/TALVIX/TALVIX.EXE,0)]"),
-        QStringLiteral("[AddItem(C:/TALVIX/TALVIX.HLP,Orvanta Help)]"),
+        QStringLiteral("[AddItem(") + dir + QStringLiteral("TALVIX.EXE,Orvanta,C:/TALVIX/TALVIX.EXE,0)]"),
+        QStringLiteral("[AddItem(") + dir + QStringLiteral("TALVIX.HLP,Orvanta Help)]"),
         QStringLiteral("[AddItem(NOTEPAD.EXE C:/TALVIX/README.TXT,Read Me)]"),
     };
     QCOMPARE(link.Commands, expected);
-    QCOMPARE(form->DirName->text(), QStringLiteral("C:/TALVIX/"));
+    QCOMPARE(form->DirName->text(), dir);
     QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(form->Gauge1->value(), 100);
     QVERIFY(form->Createbutton->isHidden());
     QCOMPARE(form->focusWidget(), form->BitBtn1);
     QVERIFY(!link.IsOpen());
     QCOMPARE(link.Closes, 1);
-    QVERIFY(QFileInfo(fx.Home() + QStringLiteral("/C:/TALVIX/TALVIX.EXE")).isFile());
+    QVERIFY(QFileInfo(dir + QStringLiteral("TALVIX.EXE")).isFile());
+    QVERIFY(!QFileInfo::exists(fx.Source() + QStringLiteral("/C:")));
   }
 
   void outcomes_data() {

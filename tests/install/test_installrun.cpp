@@ -8,11 +8,15 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +28,35 @@ namespace {
 mode_t Mode(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// A file of the diskette whose name is given in the file system's own bytes.
+void WriteNative(const QString& folder, const QByteArray& name, const QByteArray& data) {
+  const int fd = ::open((QFile::encodeName(folder) + '/' + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  QVERIFY(fd >= 0);
+  QCOMPARE(::write(fd, data.constData(), static_cast<std::size_t>(data.size())), static_cast<ssize_t>(data.size()));
+  ::close(fd);
+}
+
+QByteArray ReadNative(const QString& folder, const QByteArray& name) {
+  QByteArray out;
+  const int fd = ::open((QFile::encodeName(folder) + '/' + name).constData(), O_RDONLY);
+  if (fd < 0) return "<absent>";
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, n);
+  ::close(fd);
+  return out;
+}
+
+// The names in `folder` as the file system holds them; Qt's listings leave out names that are not UTF-8.
+QList<QByteArray> NativeNames(const QString& folder) {
+  QList<QByteArray> out;
+  if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+    while (const dirent* d = ::readdir(dir))
+      if (qstrcmp(d->d_name, ".") != 0 && qstrcmp(d->d_name, "..") != 0) out.append(d->d_name);
+    ::closedir(dir);
+  }
+  return out;
 }
 
 }  // namespace
@@ -261,12 +294,17 @@ class TestInstallRun : public QObject {
     fx.WriteSourceFile(QStringLiteral("../SECRET.TXT"), "outside the diskette");
     QVERIFY(QFile::link(fx.Path(QStringLiteral("SECRET.TXT")), fx.Source() + QStringLiteral("/LINK.TXT")));
     QVERIFY(QFile::link(fx.Source() + QStringLiteral("/SUBDIR"), fx.Source() + QStringLiteral("/LINKDIR")));
+    // Each entry left out leaves one warning.
+    QLoggingCategory::setFilterRules(QStringLiteral("install.copy.warning=true"));
+    for (const char* name : {".HIDDEN", "LINK.TXT", "LINKDIR", "SUBDIR"})
+      QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("not copied, not a plain file of the diskette: \"%1\"").arg(QLatin1String(name))));
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
     QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
     QCOMPARE(Tree(target), QStringList{QStringLiteral("PLAIN.TXT")});
+    QLoggingCategory::setFilterRules(QString());
   }
 
   void readOnlyStaysReadOnly() {
@@ -433,6 +471,140 @@ class TestInstallRun : public QObject {
     PressInstall(*form);
     QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
     QCOMPARE(ReadAll(target + QStringLiteral("/FILE.DA_")), contents);
+  }
+
+  // Names made on other systems (Windows-1252 here) are copied with their bytes as they are.
+  void namesThatAreNotUtf8_data() {
+    QTest::addColumn<QByteArray>("found");
+    QTest::addColumn<char>("storedChar");  // 0: a plain file
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("plain") << QByteArray("CAF\xC9.TXT") << char(0) << QByteArray("CAF\xC9.TXT");
+    QTest::newRow("compressed") << QByteArray("CAF\xC9.TX_") << 'T' << QByteArray("CAF\xC9.TXT");
+    QTest::newRow("compressed, lower case") << QByteArray("caf\xe9.tx_") << 'T' << QByteArray("caf\xe9.txt");
+  }
+
+  void namesThatAreNotUtf8() {
+    QFETCH(QByteArray, found);
+    QFETCH(char, storedChar);
+    QFETCH(QByteArray, stored);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    const QByteArray data = SampleData(500, 7);
+    WriteNative(fx.Source(), found, storedChar ? CompressSzdd(data, storedChar) : data);
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Shown.size(), 0);
+    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ReadNative(target, stored), data);
+    QCOMPARE(NativeNames(target), QList<QByteArray>{stored});
+    // QTemporaryDir cannot remove these names.
+    for (const QString& folder : {fx.Source(), target})
+      for (const QByteArray& name : NativeNames(folder)) ::unlink((QFile::encodeName(folder) + '/' + name).constData());
+  }
+
+  // A copy killed mid-way leaves its temporary file; the next run removes those of its own naming from
+  // every folder it installs into, and nothing else.
+  void unfinishedCopiesRemoved() {
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    const QString sys = fx.Home() + QStringLiteral("/.local/lib");
+    fx.WriteIni(("Dir=" + target + "\nPutInSysDir=X.DLL\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    fx.WriteSourceFile(QStringLiteral("X.DLL"), "x");
+    const QString ours = QLatin1Char('.') + QLatin1String(TemporaryCopyPrefix);
+    QVERIFY(QDir().mkpath(target) && QDir().mkpath(sys));
+    const QStringList kept = {ours + QStringLiteral("Ab12C"), ours + QStringLiteral("Ab12Cd7"), ours + QStringLiteral("Ab_2Cd"),
+                              QStringLiteral(".other-Ab12Cd")};
+    for (const QString& name : kept + QStringList{ours + QStringLiteral("Ab12Cd")}) {
+      QFile f(target + QLatin1Char('/') + name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(target).mkdir(ours + QStringLiteral("Qw34Er")));
+    QFile sysLeft(sys + QLatin1Char('/') + ours + QStringLiteral("Zx56Cv"));
+    QVERIFY(sysLeft.open(QIODevice::WriteOnly));
+    sysLeft.close();
+    QFile elsewhere(fx.Home() + QLatin1Char('/') + ours + QStringLiteral("Zx56Cv"));
+    QVERIFY(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.close();
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    PressInstall(*form);
+    QCOMPARE(dialogs.Shown.size(), 0);
+    QStringList expected = kept + QStringList{QStringLiteral("A.TXT"), ours + QStringLiteral("Qw34Er")};
+    expected.sort();
+    QCOMPARE(Tree(target), expected);
+    QCOMPARE(Tree(sys), QStringList{QStringLiteral("X.DLL")});
+    QVERIFY(elsewhere.exists());
+  }
+
+  // After a copy error the status line names only files that are in place.
+  void statusAfterACopyError_data() {
+    QTest::addColumn<QString>("inTheWay");  // the file whose destination is a folder
+    QTest::addColumn<QString>("status");
+    QTest::newRow("first file") << QStringLiteral("A.TXT") << QString();
+    QTest::newRow("second file") << QStringLiteral("B.TXT") << QStringLiteral("A.TXT copied to Hard Drive");
+  }
+
+  void statusAfterACopyError() {
+    QFETCH(QString, inTheWay);
+    QFETCH(QString, status);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    fx.WriteSourceFile(QStringLiteral("B.TXT"), "b");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    // An earlier run that copied everything, so its status line cannot stand for this one.
+    PressInstall(*form);
+    QCOMPARE(dialogs.Shown.size(), 0);
+    form = fx.Start(dialogs, link);
+    QVERIFY(QFile::remove(target + QLatin1Char('/') + inTheWay));
+    QVERIFY(QDir(target).mkpath(inTheWay + QStringLiteral("/inside")));
+    PressInstall(*form);
+    QCOMPARE(dialogs.Texts(QStringLiteral("error")).size(), 1);
+    QCOMPARE(form->Panel1->text(), status);
+  }
+
+  // Out of the always-on-top layer while copying and back afterwards, on the same window all along.
+  void onTopChangedOnTheShownWindow() {
+    InstallFixture fx;
+    fx.WriteIni(("Dir=" + fx.Path(QStringLiteral("target")) + "\nNumberOfFloppys=2\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    FakeDialogs dialogs;
+    RecordingLink link;
+    auto form = fx.Start(dialogs, link);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QWindow* const window = form->windowHandle();
+    const WId id = form->winId();
+    QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QStringList seen;
+    auto look = [&](const char* when) {
+      seen.append(QLatin1String(when) + QLatin1String(window == form->windowHandle() && id == form->winId() ? " same" : " other") +
+                  QLatin1String(window->isVisible() ? " shown" : " hidden") +
+                  QLatin1String(window->flags().testFlag(Qt::WindowStaysOnTopHint) ? " on top" : " not on top"));
+    };
+    // Hidden and shown again, or destroyed, is what a user sees as a flicker or a window that moves.
+    // The connections end with `watcher`, before `seen` goes and before the window is closed.
+    QObject watcher;
+    connect(window, &QWindow::visibleChanged, &watcher, [&](bool visible) { seen.append(visible ? QStringLiteral("mapped") : QStringLiteral("unmapped")); });
+    connect(window, &QObject::destroyed, &watcher, [&] { seen.append(QStringLiteral("destroyed")); });
+    form->FileCopied = [&](const QString&) { look("copying"); };
+    dialogs.Answer = [&](int) {
+      look("prompt");
+      return true;
+    };
+    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    look("after");
+    QCOMPARE(seen, (QStringList{QStringLiteral("copying same shown not on top"), QStringLiteral("prompt same shown not on top"),
+                                QStringLiteral("copying same shown not on top"), QStringLiteral("after same shown on top")}));
+    QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   }
 };
 
