@@ -1,16 +1,64 @@
 #include "art.h"
 
 #include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmap>
 
-const QImage& Picture(const QString& name) {
+#include "artlog.h"
+
+namespace {
+QImage Load(const QString& file, qreal ratio) {
+  const QImage loaded(QStringLiteral(":/art/") + file + QStringLiteral(".png"));
+  if (loaded.isNull()) {
+    qCWarning(lcArt) << "picture" << file << "could not be loaded";
+    return loaded;
+  }
+  // The board's pictures are opaque and copied as rectangles, so they are held without alpha; the
+  // emblems keep their transparent backgrounds.
+  QImage picture = loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                   : QImage::Format_RGB32);
+  picture.setDevicePixelRatio(ratio);
+  return picture;
+}
+}  // namespace
+
+const QImage& Picture(const QString& name, qreal ratio) {
   static QHash<QString, QImage> cache;
-  auto it = cache.find(name);
+  const bool twice = ratio > 1;
+  const QString key = twice ? name + QStringLiteral("@2x") : name;
+  auto it = cache.find(key);
   if (it == cache.end()) {
-    // The board's pictures are opaque and copied as rectangles, so they are held without alpha; the
-    // emblems keep their transparent backgrounds.
-    const QImage file(QStringLiteral(":/art/") + name + QStringLiteral(".png"));
-    it = cache.insert(name, file.convertToFormat(file.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                        : QImage::Format_RGB32));
+    QImage picture = Load(key, twice ? 2 : 1);
+    if (picture.isNull() && twice) picture = Picture(name);  // a copy, taken before this insert
+    it = cache.insert(key, picture);
   }
   return *it;
+}
+
+QIcon Glyph(const QString& name) {
+  QIcon icon;
+  for (qreal ratio : {1.0, 2.0}) {
+    const QImage& picture = Picture(name, ratio);
+    if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+  }
+  return icon;
+}
+
+void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture) {
+  DrawPicture(painter, target, picture, QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()));
+}
+
+void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture, const QRect& source) {
+  const qreal d = picture.devicePixelRatio();
+  const qreal device = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  if (d == 1 && device == 1 && target.size() == source.size()) {
+    painter.drawImage(target.topLeft(), picture, source);
+    return;
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(target), picture,
+                    QRectF(source.x() * d, source.y() * d, source.width() * d, source.height() * d));
+  painter.restore();
 }

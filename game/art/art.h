@@ -1,10 +1,27 @@
 #pragma once
 // The game's shipped artwork (compiled-in pictures) and its fonts.
 
+#include <QIcon>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include "fonts.h"
 
-// The picture `name` (for example "Image1", "Digits"), loaded once; a null image for an unknown name.
-const QImage& Picture(const QString& name);
+class QPainter;
+
+// The picture `name` (for example "Image1", "Digits") for a screen of device pixel ratio `ratio`: above 1
+// the 2x set ("name@2x", with a device pixel ratio of 2, so it covers the same logical size), else the 1x
+// picture. Loaded once. A picture that cannot be loaded leaves one warning in talvix.art; a missing 2x
+// picture gives the 1x one, and a missing 1x picture a null image.
+const QImage& Picture(const QString& name, qreal ratio = 1);
+
+// The picture `name` as a button's glyph holding both sets, so that each screen shows the one it needs.
+QIcon Glyph(const QString& name);
+
+// Draws `picture` so that it covers `target` (logical pixels) on `painter`: a plain copy where picture and
+// device are both at ratio 1 and the sizes agree, so that nothing changes there by a single pixel; else
+// scaled smoothly from the picture's device pixels to the device's.
+void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture);
+// The same for the part `source` (logical pixels of the picture) of `picture`.
+void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture, const QRect& source);

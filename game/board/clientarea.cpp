@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "art.h"
+
 #include "tform1.h"
 
 ClientArea::ClientArea(TForm1& form) : QWidget(&form), Form(form) {
@@ -15,13 +17,27 @@ ClientArea::ClientArea(TForm1& form) : QWidget(&form), Form(form) {
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
+  // A screen of another ratio that announced itself by no event of its own.
+  if (Form.Surface().devicePixelRatio() != devicePixelRatioF()) Form.ClientResized(size());
   QPainter p(this);
   const QRect r = event->rect();
   p.fillRect(r, Qt::black);
-  p.drawImage(r.topLeft(), Form.Surface(), r);
+  DrawPicture(p, r, Form.Surface(), r);
 }
 
 void ClientArea::resizeEvent(QResizeEvent*) { Form.ClientResized(size()); }
+
+bool ClientArea::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // Moved to a screen of another device pixel ratio: the surface is drawn anew at the new resolution.
+  if (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+      || event->type() == QEvent::DevicePixelRatioChange
+#endif
+  )
+    Form.ClientResized(size());
+  return handled;
+}
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();

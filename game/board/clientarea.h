@@ -12,6 +12,7 @@ class ClientArea final : public QWidget {
   explicit ClientArea(TForm1& form);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

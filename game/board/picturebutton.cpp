@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
+
+#include "art.h"
 
 PictureButton::PictureButton(const QString& name, QRect place, QWidget* parent)
     : QWidget(parent), Shown(place.size(), QImage::Format_RGB32) {
@@ -14,14 +17,21 @@ PictureButton::PictureButton(const QString& name, QRect place, QWidget* parent)
 
 void PictureButton::CopyPicture(const QImage& picture) {
   QPainter p(&Shown);
-  p.drawImage(0, 0, picture);
+  DrawPicture(p, rect(), picture);
   p.end();
   update();
 }
 
+void PictureButton::SetRatio(qreal ratio) {
+  if (ratio == Shown.devicePixelRatio()) return;
+  Shown = QImage(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_RGB32);
+  Shown.setDevicePixelRatio(ratio);
+  Shown.fill(Qt::black);
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, Shown);
+  DrawPicture(p, rect(), Shown);
 }
 
 // A click is a left press and release on the button, as a player expects of a button.

@@ -13,6 +13,8 @@ class PictureButton final : public QWidget {
   const QImage& Picture() const { return Shown; }
   // Copies `picture` over the whole button; the button shows the result at once.
   void CopyPicture(const QImage& picture);
+  // Holds what it shows at device pixel ratio `ratio` from now on (the next CopyPicture fills it).
+  void SetRatio(qreal ratio);
 
  signals:
   void Click();

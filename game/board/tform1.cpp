@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QtMath>
 
 #include "art.h"
 #include "clientarea.h"
@@ -15,6 +16,7 @@
 #include "draw.h"
 #include "geometry.h"
 #include "helpviewer.h"
+#include "inifile.h"
 #include "picturebutton.h"
 #include "settings.h"
 #include "sounds.h"
@@ -70,6 +72,11 @@ int VirtualKey(int key) {
   return 0;
 }
 
+bool StoredInteger(const IniFile& file, const QString& key) {
+  // Two different defaults agree only when the key holds a number.
+  return file.ReadInteger(QStringLiteral("Settings"), key, 0) == file.ReadInteger(QStringLiteral("Settings"), key, 1);
+}
+
 // A message box that stands in the middle of the screen rather than over its owner.
 class CentredBox final : public QMessageBox {
  public:
@@ -99,13 +106,14 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
       OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>(Clk)),
       Pump(pump ? *pump : *OwnPump),
       Rules(*this, *this, Pump, Clk),
-      SurfaceImage(ClientWidth, ClientHeight, QImage::Format_RGB32) {
+      Ratio(devicePixelRatioF()),
+      SurfaceSize(ClientWidth, ClientHeight),
+      SurfaceImage(Canvas(SurfaceSize)) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(Caption);
   // A sizeable frame with the system menu and the minimise button, and no maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  SurfaceImage.fill(Qt::black);
 
   const QFontMetrics fm(LabelFont());
   SpotsWidth = fm.horizontalAdvance(QStringLiteral("Spots"));
@@ -120,15 +128,14 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   setCentralWidget(Client);
   Client->setFocus();
   resize(ClientWidth, ClientHeight + Menu.MainMenu1->sizeHint().height());
+  // Every position on the board is fixed at the creation size: smaller would cut the board off.
+  setMinimumSize(size());
 
   ClearBtn = new PictureButton(QStringLiteral("ClearBtn"), QRect(9, 356, 110, 32), Client);
   Bet1 = new PictureButton(QStringLiteral("Bet1"), QRect(153, 358, 111, 31), Client);
   BetMax = new PictureButton(QStringLiteral("BetMax"), QRect(297, 358, 111, 32), Client);
   StartBtn = new PictureButton(QStringLiteral("StartBtn"), QRect(441, 359, 112, 30), Client);
-  ClearBtn->CopyPicture(Picture(QStringLiteral("Image3")));
-  Bet1->CopyPicture(Picture(QStringLiteral("Image12")));
-  BetMax->CopyPicture(Picture(QStringLiteral("Image14")));
-  StartBtn->CopyPicture(Picture(QStringLiteral("Image5")));
+  ShowButtonPictures();
   connect(ClearBtn, &PictureButton::Click, this, &TForm1::ClearBtnClick);
   connect(Bet1, &PictureButton::Click, this, &TForm1::Bet1Click);
   connect(BetMax, &PictureButton::Click, this, &TForm1::BetMaxClick);
@@ -158,20 +165,34 @@ void TForm1::FormCreate() {
   s.LastBet = 0;
   s.SoundOn = true;
   Sounds = new SoundEffects(ProgramDir, this);
-  BallBuffer = QImage(31, 31, QImage::Format_RGB32);
-  BallBuffer.fill(Qt::black);
+  BallBuffer = Canvas(QSize(31, 31));
   s.Spots.fill(ssOpen);
   for (DrawnBall& b : s.Balls) b.Shown = true;
   DrawNumbers(s, Clk);
 
-  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  // The native window, made now, tells the frame's size where the platform knows it before the first show.
-  winId();
-  const QSize outer = frameGeometry().size();
-  StartLeft = (screen.width() - outer.width()) / 2;
-  StartTop = screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2;
-  LoadSettings(SettingsPath(WindowsDir), s, StartLeft, StartTop, StartLeft, StartTop);
+  // Before the first show a window manager has not framed the window yet: the size known now is the
+  // client's with the menu bar, and the centred position is worked out again once the frame is known.
+  const auto centred = [](QSize outer) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    return QPoint((screen.width() - outer.width()) / 2,
+                  screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2);
+  };
+  const QPoint byClient = centred(frameGeometry().size());
+  const QString settings = SettingsPath(WindowsDir);
+  LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
+  const IniFile stored(settings);
+  const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
+  const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
+  StoredPlace = QPoint(StartLeft, StartTop);
+  // The native window does not exist yet, so the point is taken as the outer frame's corner.
   move(StartLeft, StartTop);
+  if (!leftStored || !topStored)
+    PlaceFrame(this, [this, centred, leftStored, topStored](QSize outer) {
+      const QPoint c = centred(outer);
+      if (!leftStored) StartLeft = c.x();
+      if (!topStored) StartTop = c.y();
+      return QPoint(StartLeft, StartTop);
+    });
   Menu.Sound1->setChecked(s.SoundOn);
   setUpdatesEnabled(true);
 }
@@ -195,24 +216,53 @@ void TForm1::BindMenu() {
 
 // ---- the surface ----
 
-void TForm1::CopyToSurface(int x, int y, const QImage& picture) {
+QImage TForm1::Canvas(QSize logical) const {
+  QImage canvas(qCeil(logical.width() * Ratio), qCeil(logical.height() * Ratio), QImage::Format_RGB32);
+  canvas.setDevicePixelRatio(Ratio);
+  canvas.fill(Qt::black);
+  return canvas;
+}
+
+const QImage& TForm1::Pic(const char* name) const { return Picture(QLatin1String(name), Ratio); }
+
+void TForm1::CopyToSurface(int x, int y, const QImage& picture, QSize logical) {
   QPainter p(&SurfaceImage);
-  p.drawImage(x, y, picture);
+  DrawPicture(p, QRect(QPoint(x, y), logical), picture);
   p.end();
-  Client->update(QRect(QPoint(x, y), picture.size()));
+  Client->update(QRect(QPoint(x, y), logical));
 }
 
 void TForm1::ClientResized(QSize size) {
-  if (size == SurfaceImage.size()) return;
-  SurfaceImage = QImage(size, QImage::Format_RGB32);
+  const qreal ratio = Client->devicePixelRatioF();
+  if (size == SurfaceSize && ratio == Ratio) return;
+  if (ratio != Ratio) {
+    // Another screen: every picture and buffer is made anew at its resolution.
+    Ratio = ratio;
+    BallBuffer = Canvas(QSize(31, 31));
+    ShowButtonPictures();
+  }
+  SurfaceSize = size;
+  SurfaceImage = Canvas(size);
   Repaint();
 }
 
-void TForm1::Repaint() {
-  SurfaceImage.fill(Qt::black);
-  FormPaint();
-  Client->update();
+void TForm1::ShowButtonPictures() {
+  const struct {
+    PictureButton* Button;
+    bool Lit;
+    const char* Normal;
+    const char* LitPicture;
+  } buttons[] = {{ClearBtn, ClearBtnLit, "Image3", "Image4"},
+                 {Bet1, Bet1Lit, "Image12", "Image13"},
+                 {BetMax, BetMaxLit, "Image14", "Image15"},
+                 {StartBtn, StartBtnLit, "Image5", "Image6"}};
+  for (const auto& b : buttons) {
+    b.Button->SetRatio(Ratio);
+    b.Button->CopyPicture(Pic(b.Lit ? b.LitPicture : b.Normal));
+  }
 }
+
+void TForm1::Repaint() { FormPaint(); }
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -227,18 +277,20 @@ void TForm1::changeEvent(QEvent* event) {
   if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) Repaint();
 }
 
+// Every full repaint, New Game's too, starts from the client area erased in black.
 void TForm1::FormPaint() {
+  SurfaceImage.fill(Qt::black);
+  Client->update();
   for (int i = 0; i < SpotCount; ++i) PaintSpot(i, Rules.State.Spots[static_cast<std::size_t>(i)]);
   for (int slot = 0; slot < BallCount; ++slot) PaintStripSlot(slot);
   PaintStatusLine();
 }
 
 void TForm1::PaintSpot(int index, SpotState look) {
-  QImage bitmap(48, 32, QImage::Format_RGB32);
-  bitmap.fill(Qt::black);
+  QImage bitmap = Canvas(QSize(48, 32));
   QPainter p(&bitmap);
   const Look* l = LookOf(look);
-  if (l) p.drawImage(0, 0, Picture(QLatin1String(l->Tile)));
+  if (l) DrawPicture(p, QRect(0, 0, 48, 32), Pic(l->Tile));
   p.setFont(SpotFont());
   const QString text = QString::number(index + 1);
   const QFontMetrics fm(p.font());
@@ -246,7 +298,7 @@ void TForm1::PaintSpot(int index, SpotState look) {
   if (l) DrawText(p, at, text, l->Number, l->Opaque ? &l->Face : nullptr);
   p.end();
   const QRect cell = SpotCell(index);
-  CopyToSurface(cell.left(), cell.top(), bitmap);
+  CopyToSurface(cell.left(), cell.top(), bitmap, QSize(48, 32));
 }
 
 // ---- the status line ----
@@ -267,7 +319,7 @@ TForm1::CounterPlace TForm1::Place(CounterKind counter) const {
     case ckSpots: return {120 + SpotsWidth, false, 4};
     case ckBet: return {250 + BetWidth, false, 2};
     case ckHits: return {370 + HitsWidth, false, 4};
-    case ckWinnings: return {SurfaceImage.width() - 106, false, 2};
+    case ckWinnings: return {SurfaceSize.width() - 106, false, 2};
   }
   return {0, true, 0};
 }
@@ -278,7 +330,7 @@ void TForm1::PaintCounter(CounterKind counter, const QString& text) {
 }
 
 void TForm1::PaintCounter(const QString& text, int x, int y, bool leftAligned, int row) {
-  const QImage& digits = Picture(QStringLiteral("Digits"));
+  const QImage& digits = Pic("Digits");
   const int n = static_cast<int>(text.size());
   QRect touched;
   QPainter p(&SurfaceImage);
@@ -313,7 +365,7 @@ void TForm1::PaintCounter(const QString& text, int x, int y, bool leftAligned, i
       source = QRect(16 * c.digitValue(), 21 * row, GlyphWidth, GlyphHeight);
     else
       continue;  // no other character reaches a counter
-    p.drawImage(dest.topLeft(), digits, source);
+    DrawPicture(p, dest, digits, source);
     touched |= dest;
   }
   p.end();
@@ -324,7 +376,7 @@ void TForm1::PaintStatusLine() {
   const GameState& s = Rules.State;
   PaintLabel(QStringLiteral("Credits:"), 10);
   PaintCounter(ckCredits, QString::number(s.Credits));
-  PaintLabel(QStringLiteral("Winnings:"), SurfaceImage.width() - 90 - WinningsWidth);
+  PaintLabel(QStringLiteral("Winnings:"), SurfaceSize.width() - 90 - WinningsWidth);
   PaintCounter(ckWinnings, QStringLiteral("0"));
   PaintLabel(QStringLiteral("Spots:"), 130);
   PaintCounter(ckSpots, QStringLiteral("  ") + QString::number(CountPicks(s)));
@@ -338,20 +390,21 @@ void TForm1::PaintStatusLine() {
 
 void TForm1::PaintBallSprite(int v) {
   QPainter p(&BallBuffer);
+  const QRect whole(0, 0, 31, 31);
   if (v == 99) {
-    p.drawImage(0, 0, Picture(QStringLiteral("Image10")));
+    DrawPicture(p, whole, Pic("Image10"));
     return;
   }
   QColor ink, paper;
   if (v % 2 != 0) {
-    p.drawImage(0, 0, Picture(QStringLiteral("Image9")));
+    DrawPicture(p, whole, Pic("Image9"));
     ink = QColor(0, 0, 0);
     paper = QColor(255, 255, 0);
   } else if (v == BonusBall) {
-    p.drawImage(0, 0, Picture(QStringLiteral("Image11")));
+    DrawPicture(p, whole, Pic("Image11"));
     return;
   } else {
-    p.drawImage(0, 0, Picture(QStringLiteral("Image8")));
+    DrawPicture(p, whole, Pic("Image8"));
     ink = QColor(255, 255, 0);
     paper = QColor(255, 0, 0);
   }
@@ -365,23 +418,22 @@ void TForm1::PaintStripSlot(int slot) {
   const DrawnBall& ball = Rules.State.Balls[static_cast<std::size_t>(slot)];
   PaintBallSprite(ball.Shown ? ball.Number : 99);
   const QRect r = StripSlot(slot);
-  CopyToSurface(r.left(), r.top(), BallBuffer);
+  CopyToSurface(r.left(), r.top(), BallBuffer, QSize(31, 31));
 }
 
 void TForm1::PrepareFall(int value) {
   PaintBallSprite(value);
-  FallPicture = QImage(31, 62, QImage::Format_RGB32);
-  FallPicture.fill(Qt::black);
+  FallPicture = Canvas(QSize(31, 62));
   QPainter p(&FallPicture);
-  p.drawImage(0, 31, BallBuffer);
+  DrawPicture(p, QRect(0, 31, 31, 31), BallBuffer);
 }
 
-void TForm1::PaintFallStep(int x, int top) { CopyToSurface(x, top, FallPicture); }
+void TForm1::PaintFallStep(int x, int top) { CopyToSurface(x, top, FallPicture, QSize(31, 62)); }
 
 void TForm1::PaintBonusFrame(int slot, int frame) {
   static const char* const frames[] = {"Image11", "Image16", "Image17", "Image18"};
   const QRect r = StripSlot(slot);
-  CopyToSurface(r.left(), r.top(), Picture(QLatin1String(frames[frame & 3])));
+  CopyToSurface(r.left(), r.top(), Pic(frames[frame & 3]), QSize(31, 31));
 }
 
 // ---- sounds and notices ----
@@ -392,6 +444,7 @@ void TForm1::ShowNotice(const QString& text) { ShowMessage(QStringLiteral("Infor
 void TForm1::ShowMessage(const QString& caption, const QString& text, int icon) {
   CentredBox box(static_cast<QMessageBox::Icon>(icon), caption, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                  QMessageBox::Ok, this);
+  box.setWindowModality(Qt::WindowModal);
   box.exec();
 }
 
@@ -414,14 +467,14 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
                  {BetMax, BetMaxLit, "Image14"}};
   for (const auto& b : buttons) {
     if (!b.Lit) continue;
-    b.Button->CopyPicture(Picture(QLatin1String(b.Normal)));
+    b.Button->CopyPicture(Pic(b.Normal));
     b.Lit = false;
   }
 }
 
 void TForm1::LightButton(PictureButton* button, bool& lit, const char* litPicture) {
   if (Rules.State.RoundRunning || lit) return;
-  button->CopyPicture(Picture(QLatin1String(litPicture)));
+  button->CopyPicture(Pic(litPicture));
   lit = true;
 }
 
@@ -507,7 +560,9 @@ void TForm1::SecureOnlineOrders1Click() {
 
 bool TForm1::FormClose() {
   QString error;
-  const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, x(), y(), &error);
+  // Where no program learns its window's place, the stored place is written back as it was.
+  const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
+  const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error);
   if (saved == SettingsSave::Saved) return true;
   ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
   return saved == SettingsSave::FileRefused;

@@ -27,7 +27,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   explicit TForm1(const Clock* clock = nullptr, MessagePump* pump = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // What the client area shows; its size is the current client size.
+  // What the client area shows: the client size at the screen's device pixel ratio (its own ratio), so
+  // that positions on it are logical pixels and everything on it is drawn at the screen's resolution.
   const QImage& Surface() const { return SurfaceImage; }
   // A full repaint as the platform asks for one: the surface is erased in black and FormPaint runs.
   void Repaint();
@@ -96,6 +97,9 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   QString ProgramDir;
   int StartLeft = 0;
   int StartTop = 0;
+  // Left and Top as the settings file gave them (or their defaults), written back where windows
+  // cannot be placed.
+  QPoint StoredPlace;
   QImage BallBuffer;
 
   MainMenu Menu;
@@ -133,7 +137,14 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   void BindMenu();
   void PaintStatusLine();
   void PaintLabel(const QString& text, int x);
-  void CopyToSurface(int x, int y, const QImage& picture);
+  // Copies `picture` onto the surface to cover `logical` at (x, y).
+  void CopyToSurface(int x, int y, const QImage& picture, QSize logical);
+  // A black image of `logical` size at the surface's device pixel ratio.
+  QImage Canvas(QSize logical) const;
+  // The picture `name` of the set for the surface's ratio.
+  const QImage& Pic(const char* name) const;
+  // Gives each picture button the picture it holds (normal or lit) at the current ratio.
+  void ShowButtonPictures();
   void LightButton(PictureButton* button, bool& lit, const char* litPicture);
   void ShowMessage(const QString& caption, const QString& text, int icon);
 
@@ -144,6 +155,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   };
   CounterPlace Place(CounterKind counter) const;
 
+  qreal Ratio;
+  QSize SurfaceSize;
   QImage SurfaceImage;
   QImage FallPicture;
   int SpotsWidth = 0, BetWidth = 0, HitsWidth = 0, WinningsWidth = 0;  // label words, in the label font

@@ -1,6 +1,10 @@
 #include "helpviewer.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -9,6 +13,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "dialogframe.h"
+#include "helplog.h"
 #include "webbrowsers.h"
 
 namespace {
@@ -22,38 +28,41 @@ bool IsWebLink(const QUrl& link) {
          scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp");
 }
 
-// The viewer lives under the window that asked for it last, so that it takes input while that window is
-// modal. When such a window goes away (hidden by its own code, not by the desktop minimising it) the
-// viewer moves up to the window above it instead of dying with it.
+// The window that owns the viewer: the top of the chain of windows above `widget` (the main window, not a
+// modal window opened over it), so that the viewer outlives every modal window.
+QWidget* TopWindow(QWidget* widget) {
+  QWidget* window = widget ? widget->window() : nullptr;
+  while (window && window->parentWidget()) window = window->parentWidget()->window();
+  return window;
+}
+
+// Closes the viewer with its owner. The viewer has no parent window of its own: a modal window blocks its
+// own parents, and the viewer must stay usable beside every one of them.
 class OwnerWatch final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide && !event->spontaneous() && Viewer && Viewer->parentWidget() == watched) {
-      QWidget* above = static_cast<QWidget*>(watched)->parentWidget();
-      if (above) {
-        const bool shown = Viewer->isVisible();
-        const QPoint place = Viewer->pos();
-        Viewer->setParent(above->window(), Qt::Window);
-        Viewer->move(place);
-        if (shown) Viewer->show();
-      }
-    }
+    // Hidden by its own code, that is closed; the desktop minimising it hides it spontaneously.
+    if (Viewer && watched == Owner && event->type() == QEvent::Hide && !event->spontaneous()) Viewer->close();
     return false;
   }
+  QPointer<QWidget> Owner;
 };
 
 HelpViewer* ViewerFor(QWidget* owner) {
   static OwnerWatch watch;
-  QWidget* window = owner ? owner->window() : nullptr;
+  QWidget* window = TopWindow(owner);
   if (!Viewer) {
-    Viewer = new HelpViewer(window);
-    if (window) Viewer->move(window->pos() + QPoint(40, 40));
-  } else if (Viewer->parentWidget() != window) {
-    const QPoint place = Viewer->pos();
-    Viewer->setParent(window, Qt::Window);
-    Viewer->move(place);
+    Viewer = new HelpViewer(nullptr);
+    FitOnScreen(Viewer, window ? window->frameGeometry().topLeft() + QPoint(40, 40) : QPoint());
   }
-  if (window) window->installEventFilter(&watch);
+  if (watch.Owner != window) {
+    if (watch.Owner) watch.Owner->removeEventFilter(&watch);
+    watch.Owner = window;
+    if (window) {
+      window->installEventFilter(&watch);
+      QObject::connect(window, &QObject::destroyed, Viewer, &QWidget::close);
+    }
+  }
   return Viewer;
 }
 
@@ -96,6 +105,10 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), Browsers(&D
   setObjectName(QStringLiteral("HelpViewer"));
   setWindowTitle(QStringLiteral("Help"));
   resize(680, 560);
+  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  auto* closeW = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
+  connect(closeW, &QShortcut::activated, this, &QWidget::close);
 
   ContentsBtn = new QPushButton(QStringLiteral("&Contents"), this);
   BackBtn = new QPushButton(QStringLiteral("&Back"), this);
@@ -120,7 +133,7 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), Browsers(&D
   layout->addLayout(buttons);
   layout->addWidget(Browser);
 
-  connect(ContentsBtn, &QPushButton::clicked, this, [this] { Open(QUrl::fromLocalFile(ContentsFile)); });
+  connect(ContentsBtn, &QPushButton::clicked, this, [this] { Open(QUrl::fromLocalFile(ContentsOfShownPage())); });
   connect(BackBtn, &QPushButton::clicked, Browser, &QTextBrowser::backward);
   connect(ForwardBtn, &QPushButton::clicked, Browser, &QTextBrowser::forward);
   connect(Browser, &QTextBrowser::backwardAvailable, BackBtn, &QPushButton::setEnabled);
@@ -139,7 +152,8 @@ void HelpViewer::LinkClicked(const QUrl& link) {
   if (target.isLocalFile()) {
     Open(target);
   } else if (IsWebLink(target) && !Browsers->OpenDefault(target)) {
-    QMessageBox::information(this, QStringLiteral("Information"), QStringLiteral("Not Able to Load your Web Browser"));
+    ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"),
+                   QStringLiteral("Not Able to Load your Web Browser"));
   }
 }
 
@@ -150,6 +164,7 @@ void HelpViewer::Open(const QUrl& page) {
     PageChanged(page);
     return;
   }
+  qCWarning(lcHelp) << "help page not found:" << file;
   Found = false;
   CurrentFile = file;
   setWindowTitle(QStringLiteral("Help"));
@@ -157,6 +172,16 @@ void HelpViewer::Open(const QUrl& page) {
                                   "<p><tt>%1</tt></p><p>The game's help pages belong in the folder "
                                   "<tt>help</tt> beside the program.</p>")
                        .arg(file.toHtmlEscaped()));
+}
+
+QString HelpViewer::ContentsOfShownPage() const {
+  const QFileInfo page(CurrentFile);
+  const QDir folder = page.dir();
+  QDir above = folder;
+  if (above.cdUp() && above.dirName() == QLatin1String("help")) return folder.filePath(QStringLiteral("index.html"));
+  const qsizetype dash = page.fileName().indexOf(QLatin1Char('-'));
+  if (dash > 0) return folder.filePath(page.fileName().left(dash) + QStringLiteral("-index.html"));
+  return ContentsFile;
 }
 
 void HelpViewer::PageChanged(const QUrl& page) {

@@ -22,8 +22,9 @@ QString HelpPage(const QString& helpFile, const QString& page);
 QString HelpContentsPage(const QString& helpFile);
 QString HelpTopicPage(const QString& helpFile, int context);
 
-// Show the contents page / topic `context` of the current help file in the help viewer window (one
-// non-modal viewer window owned by `owner`, reused, raised). A missing file: the viewer itself says so.
+// Show the contents page / topic `context` of the current help file in the help viewer window: one
+// window, reused and raised, that fits its screen, is blocked by no modal window and closes with the
+// window at the top of `owner`'s chain (the main window). A missing file: the viewer itself says so.
 void ShowHelpContents(QWidget* owner);
 void ShowHelpTopic(QWidget* owner, int context);
 
@@ -36,7 +37,8 @@ class HelpViewer final : public QWidget {
  public:
   explicit HelpViewer(QWidget* owner);
 
-  // Shows the page file `path`; `contentsPage` becomes the page of the Contents button.
+  // Shows the page file `path`; `contentsPage` is the Contents button's page for a page that belongs to
+  // no help file's folder. Esc and Ctrl+W close the viewer.
   void ShowPage(const QString& path, const QString& contentsPage);
   // The file of the page shown or, when it is missing, of the page asked for.
   QString PageFile() const { return CurrentFile; }
@@ -53,6 +55,8 @@ class HelpViewer final : public QWidget {
   void LinkClicked(const QUrl& link);
   void Open(const QUrl& page);
   void PageChanged(const QUrl& page);
+  // The contents page of the help file the shown page belongs to.
+  QString ContentsOfShownPage() const;
 
   QString ContentsFile;
   QString CurrentFile;

@@ -43,6 +43,8 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, const 
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   setObjectName(QStringLiteral("AboutBox"));
+  // Modal over its owner alone, so that the help viewer stays usable beside it.
+  setWindowModality(Qt::WindowModal);
   setWindowTitle(QStringLiteral("About Orvanta"));
   setFixedSize(298, 213);
   setFont(SansSerif(11, false));
@@ -76,7 +78,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   Label2->setGeometry(BevelWidth, Panel1->height() - BevelWidth - sloganHeight, Panel1->width() - 2 * BevelWidth,
                       sloganHeight);
 
-  OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  OKButton = new QPushButton(Glyph(QStringLiteral("OkGlyph")), QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setGeometry(111, 178, 77, 27);
   OKButton->setFont(SansSerif(11, true));
@@ -85,11 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
+  CenterOnScreen(this);
 }
 
 void TAboutBox::FormCreate() { ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32)); }
-
-void TAboutBox::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CenterOnScreen(this);
-}

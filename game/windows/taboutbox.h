@@ -23,6 +23,4 @@ class TAboutBox final : public QDialog {
   QLabel* Label2 = nullptr;
   QPushButton* OKButton = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
 };

@@ -23,7 +23,7 @@ QLabel* PictureLabel(QWidget* parent, const char* name, const char* picture, QRe
   auto* label = new QLabel(parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(place);
-  label->setPixmap(QPixmap::fromImage(Picture(QLatin1String(picture))));
+  label->setPixmap(QPixmap::fromImage(Picture(QLatin1String(picture), parent->devicePixelRatioF())));
   return label;
 }
 
@@ -37,8 +37,8 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, bool b
   return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap glyph, QRect place) {
-  auto* button = new QPushButton(parent->style()->standardIcon(glyph), text, parent);
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QIcon& glyph, QRect place) {
+  auto* button = new QPushButton(glyph, text, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(place);
   button->setFont(SansSerif(13, false));
@@ -65,6 +65,10 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent)
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Keno Payoffs"));
   setFixedSize(632, 413);
+  // Modal over its owner alone, so that the help viewer stays usable beside it.
+  setWindowModality(Qt::WindowModal);
+  // Placed before it is first shown, so that it opens where FormActivate would put it.
+  if (CanPlaceWindows()) move(StartPosition);
   setFont(SansSerif(13, true));
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::black);
@@ -88,8 +92,8 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent)
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   // Created OK first: it is first in the tab order.
-  BitBtn1 = Button(this, "BitBtn1", QStringLiteral("&OK"), QStyle::SP_DialogOkButton, QRect(536, 372, 89, 33));
-  BitBtn2 = Button(this, "BitBtn2", QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, QRect(423, 372, 89, 33));
+  BitBtn1 = Button(this, "BitBtn1", QStringLiteral("&OK"), Glyph(QStringLiteral("OkGlyph")), QRect(536, 372, 89, 33));
+  BitBtn2 = Button(this, "BitBtn2", QStringLiteral("&Help"), Glyph(QStringLiteral("HelpGlyph")), QRect(423, 372, 89, 33));
   BitBtn1->setDefault(true);
   setTabOrder(BitBtn1, BitBtn2);
   BitBtn1->setFocus();

@@ -30,6 +30,8 @@ QIcon PictureIcon(const char* name) { return QIcon(QPixmap::fromImage(Picture(QL
 TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
     : QDialog(parent, DialogFrame), Browsers(browsers ? *browsers : DesktopBrowsers()) {
   setObjectName(QStringLiteral("Form3"));
+  // Modal over its owner alone, so that the help viewer stays usable beside it.
+  setWindowModality(Qt::WindowModal);
   setWindowTitle(QStringLiteral("Brivant on the Internet [") + WebHost() + QLatin1Char(']'));
   setFixedSize(427, 240);
   setFont(SansSerif(11, false));
@@ -62,6 +64,7 @@ TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
   connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 
   FormCreate();
+  CenterOnScreen(this);
 }
 
 QString TForm3::Memo1Text() {
@@ -78,7 +81,8 @@ void TForm3::FormCreate() { Memo1->setPlainText(QString(Memo1Text()).replace(QSt
 void TForm3::BitBtn2Click() {
   GoToWeb1.Url = QUrl(WebAddress());
   if (!Browsers.OpenDefault(GoToWeb1.Url))
-    QMessageBox::information(this, QStringLiteral("Information"), QStringLiteral("Not Able to Load your Web Browser"));
+    ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"),
+                   QStringLiteral("Not Able to Load your Web Browser"));
 }
 
 void TForm3::BitBtn1Click() { OpenInExplorer(WebAddress()); }
@@ -86,10 +90,5 @@ void TForm3::BitBtn1Click() { OpenInExplorer(WebAddress()); }
 void TForm3::OpenInExplorer(const QString& address) {
   QString error;
   if (!Browsers.StartSecond(address, &error))
-    QMessageBox::critical(this, QStringLiteral("Orvanta"), error + QLatin1Char('.'));
-}
-
-void TForm3::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CenterOnScreen(this);
+    ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("Orvanta"), error + QLatin1Char('.'));
 }

@@ -37,9 +37,6 @@ class TForm3 final : public QDialog {
   QPushButton* BitBtn2 = nullptr;
   QPushButton* BitBtn3 = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   WebBrowsers& Browsers;
 };

@@ -25,6 +25,8 @@ QLabel* DiscPicture(QWidget* parent, const char* name, int x) {
 
 TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
   setObjectName(QStringLiteral("FreeCD"));
+  // Modal over its owner alone, so that the help viewer stays usable beside it.
+  setWindowModality(Qt::WindowModal);
   setWindowTitle(QStringLiteral("Get a FREE CD from Brivant"));
   setWindowIcon(QPixmap::fromImage(Picture(QStringLiteral("cd"))));
   setFixedSize(427, 273);
@@ -61,6 +63,7 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
   Button1->setFocus();
 
   FormCreate();
+  CenterOnScreen(this);
 }
 
 void TFreeCD::FormCreate() {
@@ -71,9 +74,4 @@ void TFreeCD::FormCreate() {
   Memo2->setPlainText(
       QStringLiteral("If you don't have a CD-ROM drive, we can send two diskettes with at least 10 of our most ") +
       QStringLiteral("popular programs."));
-}
-
-void TFreeCD::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CenterOnScreen(this);
 }

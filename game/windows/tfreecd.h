@@ -22,6 +22,4 @@ class TFreeCD final : public QDialog {
   QPlainTextEdit* Memo2 = nullptr;
   QPushButton* Button1 = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
 };

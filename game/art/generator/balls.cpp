@@ -14,8 +14,8 @@ const QPointF Centre(Size / 2.0, Size / 2.0);
 // (about 13 x 13 pixels round the centre) with a pixel to spare.
 constexpr qreal FlatFraction = 0.74;
 
-QImage BlackSquare() {
-  QImage canvas(Size, Size, QImage::Format_RGB32);
+QImage BlackSquare(int scale) {
+  QImage canvas(Size * scale, Size * scale, QImage::Format_RGB32);
   canvas.fill(Qt::black);
   return canvas;
 }
@@ -60,19 +60,21 @@ QPainterPath BonusMark() {
 }
 }  // namespace
 
-QImage NumberBall(QColor colour) {
-  QImage ball = BlackSquare();
+QImage NumberBall(QColor colour, int scale) {
+  QImage ball = BlackSquare(scale);
   QPainter p(&ball);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   PaintBody(p, colour, FlatFraction);
   PaintGleam(p);
   return ball;
 }
 
-QImage BonusBall(int quarterTurns) {
-  QImage ball = BlackSquare();
+QImage BonusBall(int quarterTurns, int scale) {
+  QImage ball = BlackSquare(scale);
   QPainter p(&ball);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   PaintBody(p, QColor(0, 160, 40), 0.35);
   PaintGleam(p);
   QTransform turn;
@@ -88,3 +90,5 @@ QImage BonusBall(int quarterTurns) {
   p.drawPath(mark);
   return ball;
 }
+
+QImage EmptySlot(int scale) { return BlackSquare(scale); }

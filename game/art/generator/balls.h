@@ -5,7 +5,11 @@
 #include <QColor>
 #include <QImage>
 
-QImage NumberBall(QColor colour);
+// Each is drawn at `scale` device pixels per pixel (1 or 2).
+QImage NumberBall(QColor colour, int scale);
 
 // The bonus ball with its mark turned `quarterTurns` quarter turns clockwise (0 = upright).
-QImage BonusBall(int quarterTurns);
+QImage BonusBall(int quarterTurns, int scale);
+
+// An empty slot of the strip: all black.
+QImage EmptySlot(int scale);

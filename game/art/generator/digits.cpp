@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <array>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -17,7 +18,6 @@ constexpr int BoxTop = 2;
 constexpr int BoxWidth = 12;
 constexpr int BoxHeight = 17;
 constexpr int Thick = 3;
-constexpr int Middle = BoxHeight / 2;  // centre line of the middle bar
 
 enum Segment { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32, G = 64 };  // A top, then clockwise, G middle
 
@@ -34,15 +34,24 @@ constexpr std::array<int, 10> DigitSegments = {
     A | B | C | D | F | G,      // 9
 };
 
+// The bar geometry at `scale` device pixels per pixel; at 1 it is the sheet's own.
+struct Box {
+  int S;
+  int W = BoxWidth * S;
+  int H = BoxHeight * S;
+  int T = Thick * S;
+  int M = H / 2;  // centre line of the middle bar
+};
+
 // Whether box pixel (u, v) belongs to one of `segments`. Each bar is cut at 45 degrees where it meets
-// its neighbours, leaving a one-pixel diagonal gap, so the corners read as bevelled.
-bool Lit(int segments, int u, int v) {
-  const int mu = BoxWidth - 1 - u;   // mirrored column, for the right-hand bars
-  const int mv = BoxHeight - 1 - v;  // mirrored line, for the lower bars
-  const auto topBar = [](int col, int line) { return line < Thick && col >= line + 1 && col <= BoxWidth - 2 - line; };
+// its neighbours, leaving a diagonal gap, so the corners read as bevelled.
+bool Lit(const Box& b, int segments, int u, int v) {
+  const int mu = b.W - 1 - u;  // mirrored column, for the right-hand bars
+  const int mv = b.H - 1 - v;  // mirrored line, for the lower bars
+  const auto topBar = [&b](int col, int line) { return line < b.T && col >= line + b.S && col <= b.W - 1 - b.S - line; };
   // Side bars: mitred at the corner, pointed towards the middle bar.
-  const auto upperSide = [](int col, int line) {
-    return col < Thick && line >= col + 1 && line <= Middle - 1 - std::abs(col - Thick / 2);
+  const auto upperSide = [&b](int col, int line) {
+    return col < b.T && line >= col + b.S && line <= b.M - b.S - std::abs(2 * col - (b.T - 1)) / 2;
   };
   if ((segments & A) && topBar(u, v)) return true;
   if ((segments & D) && topBar(u, mv)) return true;
@@ -51,47 +60,50 @@ bool Lit(int segments, int u, int v) {
   if ((segments & E) && upperSide(u, mv)) return true;
   if ((segments & C) && upperSide(mu, mv)) return true;
   if (segments & G) {
-    const int e = std::abs(v - Middle);
-    if (e <= Thick / 2 && u >= e + Thick && u <= BoxWidth - 1 - Thick - e) return true;
+    const int twice = std::abs(2 * v - (b.H - 1));  // twice the distance from the bar's centre line
+    const int e = twice / 2;
+    if (twice <= b.T - 1 && u >= e + b.T && u <= b.W - 1 - b.T - e) return true;
   }
   return false;
 }
 
-// The 1: one bar in columns 7 to 9 of the cell, pointed at both ends.
-bool LitOne(int u, int v) {
-  const int col = u + BoxLeft;
-  if (col == 8) return true;
-  return (col == 7 || col == 9) && v >= 1 && v <= BoxHeight - 2;
+// The 1: one bar three pixels wide in columns 7 to 9 of the cell, pointed at both ends.
+bool LitOne(const Box& b, int u, int v) {
+  const int twice = std::abs(2 * (u + BoxLeft * b.S) + 1 - 17 * b.S);  // twice the distance from the bar's axis
+  if (twice > 3 * b.S - 1) return false;
+  const int inset = (twice - (b.S - 1)) / 2;
+  return v >= inset && v <= b.H - 1 - inset;
 }
 
 // The dot: 3 x 4 in columns 1 to 3, lines 15 to 18 of its cell, its four corners rounded off.
-bool LitDot(int col, int line) {
-  if (col < 1 || col > 3 || line < 15 || line > 18) return false;
-  const bool edgeColumn = col == 1 || col == 3;
-  const bool edgeLine = line == 15 || line == 18;
-  return !(edgeColumn && edgeLine);
+bool LitDot(int scale, int col, int line) {
+  if (col < scale || col >= 4 * scale || line < 15 * scale || line >= 19 * scale) return false;
+  const int dx = std::min(col - scale, 4 * scale - 1 - col);
+  const int dy = std::min(line - 15 * scale, 19 * scale - 1 - line);
+  return dx + dy >= scale;
 }
 }  // namespace
 
-QImage DigitSheet() {
+QImage DigitSheet(int scale) {
   static const std::array<QColor, 7> rowColours = {
       QColor(0, 0, 255),   QColor(0, 255, 255),   QColor(0, 255, 0),  QColor(255, 0, 255),
       QColor(255, 0, 0),   QColor(255, 255, 255), QColor(255, 255, 0),
   };
-  QImage sheet(SheetWidth, SheetHeight, QImage::Format_RGB32);
+  const Box box{scale};
+  QImage sheet(SheetWidth * scale, SheetHeight * scale, QImage::Format_RGB32);
   sheet.fill(Qt::black);
   for (int row = 0; row < 7; ++row) {
     const QRgb colour = rowColours[row].rgb();
-    const int top = RowPitch * row;
+    const int top = RowPitch * row * scale;
     for (int d = 0; d < 10; ++d) {
-      for (int v = 0; v < BoxHeight; ++v)
-        for (int u = 0; u < BoxWidth; ++u)
-          if (d == 1 ? LitOne(u, v) : Lit(DigitSegments[d], u, v))
-            sheet.setPixel(CellPitch * d + BoxLeft + u, top + BoxTop + v, colour);
+      for (int v = 0; v < box.H; ++v)
+        for (int u = 0; u < box.W; ++u)
+          if (d == 1 ? LitOne(box, u, v) : Lit(box, DigitSegments[d], u, v))
+            sheet.setPixel((CellPitch * d + BoxLeft) * scale + u, top + BoxTop * scale + v, colour);
     }
-    for (int line = 0; line < 20; ++line)
-      for (int col = 0; col < 4; ++col)
-        if (LitDot(col, line)) sheet.setPixel(DotLeft + col, top + line, colour);
+    for (int line = 0; line < 20 * scale; ++line)
+      for (int col = 0; col < 4 * scale; ++col)
+        if (LitDot(scale, col, line)) sheet.setPixel(DotLeft * scale + col, top + line, colour);
   }
   return sheet;
 }

@@ -4,4 +4,5 @@
 
 #include <QImage>
 
-QImage DigitSheet();
+// Drawn at `scale` device pixels per pixel (1 or 2): the bars' mitres and points at that resolution.
+QImage DigitSheet(int scale);

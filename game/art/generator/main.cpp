@@ -10,15 +10,18 @@
 #include "balls.h"
 #include "digits.h"
 #include "emblems.h"
+#include "glyphs.h"
 #include "sounds.h"
 #include "tiles.h"
 #include "wavefile.h"
 #include "words.h"
 
 namespace {
+// A picture of the 1x set; `scaled` ones are also drawn at twice the resolution as "name@2x".
 struct PictureJob {
   const char* name;
-  std::function<QImage()> draw;
+  std::function<QImage(int scale)> draw;
+  bool scaled = true;
 };
 
 struct SoundJob {
@@ -38,29 +41,26 @@ const QColor Red(255, 0, 0), DarkRed(128, 0, 0), Yellow(255, 255, 0), Olive(128,
 
 std::vector<PictureJob> Pictures() {
   std::vector<PictureJob> jobs = {
-      {"Image1", [] { return SpotTile(QColor(0, 0, 255), QColor(0, 0, 128)); }},
-      {"Image2", [] { return SpotTile(QColor(255, 255, 0), QColor(128, 128, 0)); }},
-      {"Image7", [] { return SpotTile(QColor(255, 0, 0), QColor(128, 0, 0)); }},
-      {"Image19", [] { return SpotTile(QColor(0, 128, 0), QColor(0, 0, 0)); }},
-      {"Image8", [] { return NumberBall(QColor(255, 0, 0)); }},
-      {"Image9", [] { return NumberBall(QColor(255, 255, 0)); }},
-      {"Image10",
-       [] {
-         QImage empty(31, 31, QImage::Format_RGB32);
-         empty.fill(Qt::black);
-         return empty;
-       }},
-      {"Image11", [] { return BonusBall(0); }},
-      {"Image16", [] { return BonusBall(1); }},
-      {"Image17", [] { return BonusBall(2); }},
-      {"Image18", [] { return BonusBall(3); }},
+      {"Image1", [](int k) { return SpotTile(QColor(0, 0, 255), QColor(0, 0, 128), k); }},
+      {"Image2", [](int k) { return SpotTile(QColor(255, 255, 0), QColor(128, 128, 0), k); }},
+      {"Image7", [](int k) { return SpotTile(QColor(255, 0, 0), QColor(128, 0, 0), k); }},
+      {"Image19", [](int k) { return SpotTile(QColor(0, 128, 0), QColor(0, 0, 0), k); }},
+      {"Image8", [](int k) { return NumberBall(QColor(255, 0, 0), k); }},
+      {"Image9", [](int k) { return NumberBall(QColor(255, 255, 0), k); }},
+      {"Image10", EmptySlot},
+      {"Image11", [](int k) { return BonusBall(0, k); }},
+      {"Image16", [](int k) { return BonusBall(1, k); }},
+      {"Image17", [](int k) { return BonusBall(2, k); }},
+      {"Image18", [](int k) { return BonusBall(3, k); }},
       {"Digits", DigitSheet},
       {"PayoffSpots", SpotsHeading},
       {"PayoffHits", HitsHeading},
-      {"talvix", ProgramIcon},
-      {"cd", CompactDisc},
-      {"browsers", BrowserPair},
-      {"browser", BrowserEmblem},
+      {"HelpGlyph", QuestionGlyph},
+      {"OkGlyph", CheckGlyph},
+      {"talvix", [](int) { return ProgramIcon(); }, false},
+      {"cd", [](int) { return CompactDisc(); }, false},
+      {"browsers", [](int) { return BrowserPair(); }, false},
+      {"browser", [](int) { return BrowserEmblem(); }, false},
   };
   static const ButtonJob buttons[] = {
       {"Image3", "Image4", "Clear All", 110, 32},
@@ -78,8 +78,8 @@ std::vector<PictureJob> Pictures() {
   const int size = ButtonFontSize(words, smallestWidth, smallestHeight);
   for (const ButtonJob& b : buttons) {
     const QString word = QString::fromLatin1(b.word);
-    jobs.push_back({b.normal, [=] { return ButtonWord(word, b.width, b.height, size, Red, DarkRed); }});
-    jobs.push_back({b.lit, [=] { return ButtonWord(word, b.width, b.height, size, Yellow, Olive); }});
+    jobs.push_back({b.normal, [=](int k) { return ButtonWord(word, b.width, b.height, size, Red, DarkRed, k); }});
+    jobs.push_back({b.lit, [=](int k) { return ButtonWord(word, b.width, b.height, size, Yellow, Olive, k); }});
   }
   return jobs;
 }
@@ -106,10 +106,14 @@ int main(int argc, char** argv) {
   }
   int failures = 0;
   for (const PictureJob& job : Pictures()) {
-    const QString path = art.filePath(QStringLiteral("pictures/%1.png").arg(QLatin1String(job.name)));
-    if (!job.draw().save(path, "PNG")) {
-      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
-      ++failures;
+    for (int scale : {1, 2}) {
+      if (scale == 2 && !job.scaled) continue;
+      const QString name = QLatin1String(job.name) + (scale == 2 ? QStringLiteral("@2x") : QString());
+      const QString path = art.filePath(QStringLiteral("pictures/%1.png").arg(name));
+      if (!job.draw(scale).save(path, "PNG")) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+        ++failures;
+      }
     }
   }
   for (const SoundJob& job : Sounds) {

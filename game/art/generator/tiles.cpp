@@ -6,18 +6,21 @@ constexpr int Height = 32;
 constexpr int Band = 4;
 }  // namespace
 
-QImage SpotTile(QColor face, QColor band) {
-  QImage tile(Width, Height, QImage::Format_RGB32);
+QImage SpotTile(QColor face, QColor band, int scale) {
+  QImage tile(Width * scale, Height * scale, QImage::Format_RGB32);
   tile.fill(Qt::black);  // the outline
   const QRgb faceRgb = face.rgb();
   const QRgb bandRgb = band.rgb();
-  // Set pixel by pixel: the mitres are exact 45-degree staircases, and no edge may blend two colours.
-  const int right = Width - 2;    // last column inside the outline
-  const int bottom = Height - 2;  // last line inside the outline
-  for (int y = 1; y <= bottom; ++y) {
-    for (int x = 1; x <= right; ++x) {
-      const bool inRightBand = x > right - Band && y - 1 >= right - x;
-      const bool inBottomBand = y > bottom - Band && x - 1 >= bottom - y;
+  // Set pixel by pixel at the device resolution: the mitres are exact 45-degree staircases of device
+  // pixels, and no edge may blend two colours.
+  const int outline = scale;
+  const int bandWidth = Band * scale;
+  const int right = Width * scale - 1 - outline;    // last column inside the outline
+  const int bottom = Height * scale - 1 - outline;  // last line inside the outline
+  for (int y = outline; y <= bottom; ++y) {
+    for (int x = outline; x <= right; ++x) {
+      const bool inRightBand = x > right - bandWidth && y - outline >= right - x;
+      const bool inBottomBand = y > bottom - bandWidth && x - outline >= bottom - y;
       tile.setPixel(x, y, inRightBand || inBottomBand ? bandRgb : faceRgb);
     }
   }

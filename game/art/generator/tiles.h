@@ -5,4 +5,5 @@
 #include <QColor>
 #include <QImage>
 
-QImage SpotTile(QColor face, QColor band);
+// Drawn at `scale` device pixels per pixel (1 or 2): the outline, bands and mitres at that resolution.
+QImage SpotTile(QColor face, QColor band, int scale);

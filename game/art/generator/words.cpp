@@ -26,8 +26,8 @@ QPainterPath CentredText(const QString& text, const QFont& font, QPointF centre)
   return path.translated(shift);
 }
 
-QImage BlackCanvas(int width, int height) {
-  QImage canvas(width, height, QImage::Format_RGB32);
+QImage BlackCanvas(int width, int height, int scale) {
+  QImage canvas(width * scale, height * scale, QImage::Format_RGB32);
   canvas.fill(Qt::black);
   return canvas;
 }
@@ -47,10 +47,11 @@ int ButtonFontSize(const QStringList& words, int width, int height) {
   return 6;
 }
 
-QImage ButtonWord(const QString& word, int width, int height, int pixelSize, QColor letters, QColor shadow) {
-  QImage canvas = BlackCanvas(width, height);
+QImage ButtonWord(const QString& word, int width, int height, int pixelSize, QColor letters, QColor shadow, int scale) {
+  QImage canvas = BlackCanvas(width, height, scale);
   QPainter p(&canvas);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   p.setPen(Qt::NoPen);
   // Centre letters and shadow together, so the pair, not the letters alone, sits in the middle.
   const QPointF centre((width - ShadowOffset) / 2.0, (height - ShadowOffset) / 2.0);
@@ -60,23 +61,25 @@ QImage ButtonWord(const QString& word, int width, int height, int pixelSize, QCo
   return canvas;
 }
 
-QImage SpotsHeading() {
+QImage SpotsHeading(int scale) {
   constexpr int width = 156;
   constexpr int height = 55;
-  QImage canvas = BlackCanvas(width, height);
+  QImage canvas = BlackCanvas(width, height, scale);
   QPainter p(&canvas);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   p.fillPath(CentredText(QStringLiteral("Spots"), BoldFace(50), QPointF(width / 2.0, height / 2.0)), Qt::white);
   return canvas;
 }
 
-QImage HitsHeading() {
+QImage HitsHeading(int scale) {
   constexpr int width = 38;
   constexpr int height = 212;
   const QString word = QStringLiteral("Hits");
-  QImage canvas = BlackCanvas(width, height);
+  QImage canvas = BlackCanvas(width, height, scale);
   QPainter p(&canvas);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   const QFont font = BoldFace(42);
   // Letters share one baseline grid (not each its own ink centre), so the small letters sit on the
   // same line a capital would and the column reads as one word.

@@ -11,11 +11,13 @@
 // with a margin, so that the four buttons share one size of letters.
 int ButtonFontSize(const QStringList& words, int width, int height);
 
+// Each picture is drawn at `scale` device pixels per pixel (1 or 2).
+
 // `word` in bold `letters` with a `shadow` to the lower right, centred on black.
-QImage ButtonWord(const QString& word, int width, int height, int pixelSize, QColor letters, QColor shadow);
+QImage ButtonWord(const QString& word, int width, int height, int pixelSize, QColor letters, QColor shadow, int scale);
 
 // The payoff window's column heading: "Spots" across, large and white.
-QImage SpotsHeading();
+QImage SpotsHeading(int scale);
 
 // The payoff window's row heading: "Hits" downwards, one letter under the other.
-QImage HitsHeading();
+QImage HitsHeading(int scale);

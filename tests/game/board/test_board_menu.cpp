@@ -100,6 +100,25 @@ class TestBoardMenu : public QObject {
     QCOMPARE(b.State().LastBet, 3);
   }
 
+  void newGameStartsFromBlack_data() {
+    QTest::addColumn<int>("borrowings");
+    QTest::addColumn<QString>("winnings");
+    QTest::newRow("after borrowing 1,000 ten times") << 10 << QString();
+    QTest::newRow("after a win of 54") << 0 << QStringLiteral("      54");
+  }
+  // New Game's full repaint starts from the client area in black: wider numbers drawn before leave no digit
+  // behind in the credits or the winnings counter.
+  void newGameStartsFromBlack() {
+    QFETCH(int, borrowings);
+    QFETCH(QString, winnings);
+    Board b;
+    for (int i = 0; i < borrowings; ++i) b.Form->Menu.N10001->trigger();
+    if (!winnings.isEmpty()) b.Form->PaintCounter(ckWinnings, winnings);
+    b.Form->Menu.NewGame1->trigger();
+    QCOMPARE(ReadGlyphs(b.Surface(), 10, 6, 2), QStringLiteral("1000  "));
+    QCOMPARE(ReadRightCounter(b.Surface(), ClientWidth - 106, 6, 2), QStringLiteral("     0"));
+  }
+
   void borrowing_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("amount");

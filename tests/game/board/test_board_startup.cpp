@@ -66,6 +66,12 @@ class TestBoardStartup : public QObject {
     QVERIFY(f & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
     QVERIFY(f & Qt::WindowCloseButtonHint);
+    // The creation size is the smallest: every place on the board is fixed at it.
+    const QSize created = b.Form->size();
+    QCOMPARE(b.Form->minimumSize(), created);
+    b.Form->resize(created - QSize(100, 100));
+    QCOMPARE(b.Form->size(), created);
+    QCOMPARE(b.Form->Client->size(), QSize(ClientWidth, ClientHeight));
   }
 
   // Centred on the whole screen by the window's outer size, halves truncated toward zero; at the top on a

@@ -8,7 +8,7 @@ need_tools() {
 }
 
 pids=()
-stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
+stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 
 # Starts Xvfb on a display it finds free itself and exports DISPLAY.
 start_x() {
@@ -63,3 +63,39 @@ probe_game() {
   opened "$page" || fail "F1 did not show $page"
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
 }
+
+# Starts openbox on the X server of start_x and waits until it manages windows.
+start_openbox() {
+  need_tools openbox xprop xwininfo
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  cat "$work/openbox.log"; fail "openbox did not start"
+}
+
+# frame WINDOW: prints "X Y WIDTH HEIGHT" of the window's outer frame (title bar and borders included), as
+# the window manager has placed it, once the manager has framed the window and the place holds still.
+frame() {
+  local last= now= i
+  for i in $(seq 100); do
+    local ext
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    if [ -n "$ext" ]; then
+      local l r t b x y w h
+      IFS=, read -r l r t b <<<"$ext"
+      eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "x="$NF} /Absolute upper-left Y/{print "y="$NF}
+                                       /^  Width/{print "w="$NF} /^  Height/{print "h="$NF}')"
+      now="$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+      [ "$now" = "$last" ] && { echo "$now"; return 0; }
+      last=$now
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# ini_value FILE KEY: the value of KEY in FILE (the first one), empty when missing.
+ini_value() { sed -n "s/^$2=//p" "$1" | head -n 1 | tr -d '\r'; }

@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,26 @@
 #include "websettings.h"
 
 namespace {
+
+// Follows the blocked and unblocked notices a window receives.
+class BlockedWatch final : public QObject {
+ public:
+  static BlockedWatch& Of(QWindow* window) {
+    auto* watch = window->findChild<BlockedWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!watch) {
+      watch = new BlockedWatch;
+      watch->setParent(window);
+      window->installEventFilter(watch);
+    }
+    return *watch;
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) Blocked = true;
+    if (event->type() == QEvent::WindowUnblocked) Blocked = false;
+    return false;
+  }
+  bool Blocked = false;
+};
 
 const QColor White(255, 255, 255);
 const QColor Red(255, 0, 0);
@@ -155,9 +176,17 @@ class TestWindows : public QObject {
   void gridDrawsNothingElse();
   void payoffWindowOpensAtStartPosition_data();
   void payoffWindowOpensAtStartPosition();
+  void payoffButtonGlyphs_data();
+  void payoffButtonGlyphs();
   void payoffHelpShowsTopic41004_data();
   void payoffHelpShowsTopic41004();
-  void viewerSurvivesItsModalOwner();
+  void viewerUsableBesideModalWindows_data();
+  void viewerUsableBesideModalWindows();
+  void viewerClosesWithKeys_data();
+  void viewerClosesWithKeys();
+  void viewerContentsFollowsShownPage();
+  void viewerFitsScreen_data();
+  void viewerFitsScreen();
 
   void helpPagesOfHelpFile_data();
   void helpPagesOfHelpFile();
@@ -276,6 +305,25 @@ void TestWindows::payoffWindowOpensAtStartPosition() {
   }
 }
 
+void TestWindows::payoffButtonGlyphs_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("glyph");
+  QTest::newRow("OK: a check mark") << "BitBtn1" << "OkGlyph";
+  QTest::newRow("Help: a question mark") << "BitBtn2" << "HelpGlyph";
+}
+
+// The standard buttons show the shipped glyphs the window names, whatever the desktop's icon theme.
+void TestWindows::payoffButtonGlyphs() {
+  QFETCH(QString, button);
+  QFETCH(QString, glyph);
+  TForm2 form(QPoint(0, 0));
+  const QImage want = Picture(glyph).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QVERIFY(!want.isNull());
+  const QImage shown = form.findChild<QPushButton*>(button)->icon().pixmap(want.size()).toImage().convertToFormat(
+      QImage::Format_ARGB32_Premultiplied);
+  QCOMPARE(shown, want);
+}
+
 void TestWindows::payoffHelpShowsTopic41004_data() {
   QTest::addColumn<std::function<void(TForm2&)>>("ask");
   QTest::newRow("F1 on OK") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.BitBtn1, Qt::Key_F1); });
@@ -301,26 +349,108 @@ void TestWindows::payoffHelpShowsTopic41004() {
   QVERIFY2(form.isVisible(), "the Help button does not close the window");
 }
 
-void TestWindows::viewerSurvivesItsModalOwner() {
+using ModalWindow = std::function<void(QWidget* owner)>;
+
+void TestWindows::viewerUsableBesideModalWindows_data() {
+  QTest::addColumn<ModalWindow>("open");
+  QTest::newRow("payoff window") << ModalWindow([](QWidget* o) { TForm2(QPoint(0, 0), o).exec(); });
+  QTest::newRow("About box") << ModalWindow([](QWidget* o) { TAboutBox(o).exec(); });
+  QTest::newRow("Free CD") << ModalWindow([](QWidget* o) { TFreeCD(o).exec(); });
+  QTest::newRow("web-site window") << ModalWindow([](QWidget* o) { TForm3(o).exec(); });
+}
+
+// While a modal window holds the main window, the viewer is not blocked: its links and buttons work, and
+// it outlives the modal window that asked for it.
+void TestWindows::viewerUsableBesideModalWindows() {
+  QFETCH(ModalWindow, open);
   QWidget main;
-  main.show();
+  Activate(main);
   ShowHelpContents(&main);
   const QPointer<HelpViewer> viewer = CurrentHelpViewer();
-  QCOMPARE(viewer->parentWidget(), &main);
-  {
-    TForm2 form(QPoint(0, 0), &main);
-    Activate(form);
-    QTest::keyClick(form.BitBtn1, Qt::Key_F1);
+  QVERIFY(QTest::qWaitForWindowExposed(viewer));
+  const BlockedWatch& mainWatch = BlockedWatch::Of(main.windowHandle());
+  const BlockedWatch& viewerWatch = BlockedWatch::Of(viewer->windowHandle());
+  bool mainBlocked = false, viewerBlocked = false, checked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QTRY_VERIFY(modal && modal->isVisible());
+    mainBlocked = mainWatch.Blocked;
+    viewerBlocked = viewerWatch.Blocked;
+    // The modal window's F1 finds the same viewer.
+    QTest::keyClick(modal, Qt::Key_F1);
     QCOMPARE(CurrentHelpViewer(), viewer.data());
-    QCOMPARE(viewer->parentWidget(), &form);
-    QTest::keyClick(form.BitBtn1, Qt::Key_Return);
-    QCOMPARE(form.result(), int(QDialog::Accepted));
-  }
-  QVERIFY2(viewer, "the viewer outlives the payoff window");
-  QCOMPARE(CurrentHelpViewer(), viewer.data());
-  QCOMPARE(viewer->parentWidget(), &main);
+    QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+    checked = true;
+    modal->close();
+  });
+  open(&main);
+  QVERIFY(checked);
+  QVERIFY(mainBlocked);
+  QVERIFY2(!viewerBlocked, "the viewer is blocked by the modal window");
+  QVERIFY2(viewer, "the viewer outlives the modal window");
   QVERIFY(viewer->isVisible());
-  QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41004));
+  QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
+  // Closing the main window closes the viewer with it.
+  main.close();
+  QTRY_VERIFY(!viewer || !viewer->isVisible());
+}
+
+void TestWindows::viewerClosesWithKeys_data() {
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::newRow("Esc") << QKeyCombination(Qt::Key_Escape);
+  QTest::newRow("Ctrl+W") << QKeyCombination(Qt::CTRL, Qt::Key_W);
+}
+
+void TestWindows::viewerClosesWithKeys() {
+  QFETCH(QKeyCombination, key);
+  QWidget main;
+  Activate(main);
+  ShowHelpContents(&main);
+  const QPointer<HelpViewer> viewer = CurrentHelpViewer();
+  Activate(*viewer);
+  QTest::keyClick(viewer->Browser, key.key(), key.keyboardModifiers());
+  QTRY_VERIFY(!viewer || !viewer->isVisible());
+}
+
+// Contents leads to the contents of the help file whose page is shown, not of the one asked for last.
+void TestWindows::viewerContentsFollowsShownPage() {
+  QWidget main;
+  main.show();
+  ShowHelpTopic(&main, 41002);
+  SetHelpFile(Catalogue);
+  ShowHelpContents(&main);
+  SetHelpFile(Manual);
+  HelpViewer* viewer = CurrentHelpViewer();
+  QCOMPARE(viewer->PageFile(), HelpContentsPage(Catalogue));
+  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
+  QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
+  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
+  // And from the catalogue, reached by a link, to the catalogue's contents.
+  ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
+  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(), QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
+}
+
+void TestWindows::viewerFitsScreen_data() {
+  QTest::addColumn<QPoint>("ownerPlace");
+  QTest::newRow("owner at the top left") << QPoint(0, 0);
+  QTest::newRow("owner near the bottom right") << QPoint(500, 400);
+}
+
+void TestWindows::viewerFitsScreen() {
+  QFETCH(QPoint, ownerPlace);
+  QWidget main;
+  main.resize(300, 200);
+  main.move(ownerPlace);
+  Activate(main);
+  ShowHelpContents(&main);
+  HelpViewer* viewer = CurrentHelpViewer();
+  QVERIFY(QTest::qWaitForWindowExposed(viewer));
+  const QRect free = viewer->screen()->availableGeometry();
+  QTRY_VERIFY2(free.contains(viewer->frameGeometry()),
+               qPrintable(QStringLiteral("%1,%2 %3x%4").arg(viewer->frameGeometry().x()).arg(viewer->frameGeometry().y())
+                              .arg(viewer->frameGeometry().width()).arg(viewer->frameGeometry().height())));
 }
 
 void TestWindows::helpPagesOfHelpFile_data() {
