@@ -1,5 +1,7 @@
-// artgen ART_DIR: draws every picture into ART_DIR/pictures and every wave file into ART_DIR/sounds.
+// artgen ART_DIR: draws every picture into ART_DIR/pictures and every wave file into ART_DIR/sounds, and
+// writes the manual's page of odds into ART_DIR/help/TALVIX.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include "balls.h"
 #include "digits.h"
 #include "emblems.h"
+#include "oddspage.h"
 #include "sounds.h"
 #include "tiles.h"
 #include "wavefile.h"
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir art(args[1]);
-  if (!art.mkpath(QStringLiteral("pictures")) || !art.mkpath(QStringLiteral("sounds"))) {
+  if (!art.mkpath(QStringLiteral("pictures")) || !art.mkpath(QStringLiteral("sounds")) ||
+      !art.mkpath(QStringLiteral("help/TALVIX"))) {
     std::fprintf(stderr, "artgen: cannot create the output folders in %s\n", qPrintable(args[1]));
     return 1;
   }
@@ -118,6 +122,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
       ++failures;
     }
+  }
+  const QString oddsPath = art.filePath(QStringLiteral("help/TALVIX/odds.html"));
+  QFile odds(oddsPath);
+  if (!odds.open(QIODevice::WriteOnly | QIODevice::Truncate) || odds.write(OddsPage().toUtf8()) < 0 || !odds.flush()) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(oddsPath));
+    ++failures;
   }
   return failures == 0 ? 0 : 1;
 }
