@@ -1,5 +1,5 @@
 // artgen ART_DIR: draws every picture into ART_DIR/pictures and every wave file into ART_DIR/sounds, and
-// writes the manual's page of odds into ART_DIR/help/TALVIX.
+// the desktop icons into ART_DIR/icons and the manual's page of odds into ART_DIR/help/TALVIX.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -60,7 +60,7 @@ std::vector<PictureJob> Pictures() {
       {"Digits", DigitSheet},
       {"PayoffSpots", SpotsHeading},
       {"PayoffHits", HitsHeading},
-      {"talvix", ProgramIcon},
+      {"talvix", [] { return ProgramIcon(128); }},
       {"cd", CompactDisc},
       {"browsers", BrowserPair},
       {"browser", BrowserEmblem},
@@ -91,6 +91,7 @@ const SoundJob Sounds[] = {
     {"TALVIX0.WAV", PickSound}, {"TALVIX1.WAV", BallSound},  {"TALVIX2.WAV", BetSound},
     {"TALVIX3.WAV", PaySound},  {"TALVIX4.WAV", BonusSound},
 };
+const int IconSizes[] = {16, 32, 48, 64, 128, 256};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +120,15 @@ int main(int argc, char** argv) {
   for (const SoundJob& job : Sounds) {
     const QString path = art.filePath(QStringLiteral("sounds/%1").arg(QLatin1String(job.file)));
     if (!WriteWave(path, job.make(), SoundRate)) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+      ++failures;
+    }
+  }
+  // The desktop's icon theme takes the icon at each of its sizes, each drawn for that size.
+  if (!art.mkpath(QStringLiteral("icons"))) ++failures;
+  for (int size : IconSizes) {
+    const QString path = art.filePath(QStringLiteral("icons/talvix-%1.png").arg(size));
+    if (!ProgramIcon(size).save(path, "PNG")) {
       std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
       ++failures;
     }
