@@ -71,7 +71,9 @@ rounds can still lose, of course; the payback is an average over very many of th
 <h2><a name="hits">The chance of each number of hits</a></h2>
 <p>For each number of spots, the chance that exactly so many of your numbers are among the drawn balls,
 before the bonus ball adds its hit, and what that number of hits pays for every credit you bet.</p>
-)");
+<p>Spots:)");
+  for (int spots = 1; spots <= MaxPicks; ++spots) page += QStringLiteral(" <a href=\"#spots%1\">%1</a>").arg(spots);
+  page += QStringLiteral("</p>\n");
   for (int spots = 1; spots <= MaxPicks; ++spots) {
     const SpotOdds odds = OddsFor(spots);
     page += QStringLiteral("\n<h2><a name=\"spots%1\">%1 %2</a></h2>\n").arg(spots).arg(spots == 1 ? "spot" : "spots");
