@@ -98,7 +98,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
       Clk(clock ? *clock : *OwnClock),
       OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>(Clk)),
       Pump(pump ? *pump : *OwnPump),
-      Rules(*this, Clk),
+      Rules(*this, *this, Pump, Clk),
       SurfaceImage(ClientWidth, ClientHeight, QImage::Format_RGB32) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(Caption);
@@ -138,8 +138,6 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   connect(BetMax, &PictureButton::MouseMove, this, &TForm1::BetMaxMouseMove);
   connect(StartBtn, &PictureButton::MouseMove, this, &TForm1::StartBtnMouseMove);
 
-  Timer1 = Pump.CreateTimer(200, [this] { Rules.Timer1Timer(); });
-  Timer3 = Pump.CreateTimer(100, [this] { Rules.Timer3Timer(); });
   BindMenu();
   FormCreate();
 }
@@ -386,16 +384,10 @@ void TForm1::PaintBonusFrame(int slot, int frame) {
   CopyToSurface(r.left(), r.top(), Picture(QLatin1String(frames[frame & 3])));
 }
 
-// ---- timers, sounds, notices, waits ----
+// ---- sounds and notices ----
 
-void TForm1::SetTimer1(bool running) { Timer1->SetRunning(running); }
-bool TForm1::Timer1Running() const { return Timer1->Running(); }
-void TForm1::SetTimer3(bool running) { Timer3->SetRunning(running); }
 void TForm1::PlaySound(SoundEffect effect) { Sounds->Play(effect); }
 void TForm1::ShowNotice(const QString& text) { ShowMessage(QStringLiteral("Information"), text, QMessageBox::Information); }
-void TForm1::ProcessMessages() { Pump.ProcessMessages(); }
-void TForm1::WaitForMessages(std::int64_t deadline) { Pump.WaitForMessages(deadline); }
-void TForm1::SleepUntil(std::int64_t deadline) { Pump.SleepUntil(deadline); }
 
 void TForm1::ShowMessage(const QString& caption, const QString& text, int icon) {
   CentredBox box(static_cast<QMessageBox::Icon>(icon), caption, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),

@@ -1,7 +1,8 @@
 #pragma once
 // The game's main window "Orvanta": the board, the ball strip, the status line, the four picture buttons
 // and the menu. It keeps an image of its client area that every painting routine draws into at once, and
-// hands every command to the game's rules (Game), which reach the window back through GameWindow.
+// hands every command to the game's rules (Game), which reach the window back through GameWindow and
+// GameSound, and let time pass through the message pump the window hands them.
 
 #include <QImage>
 #include <QMainWindow>
@@ -12,14 +13,14 @@
 #include "game.h"
 #include "gamewindow.h"
 #include "menu.h"
-#include "messagepump.h"
+#include "qtmessagepump.h"
 
 class ClientArea;
 class PictureButton;
 class SoundEffects;
 class QKeyEvent;
 
-class TForm1 final : public QMainWindow, public GameWindow {
+class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   Q_OBJECT
  public:
   // `clock` and `pump` are the real ones when null; a given one must outlive the window.
@@ -45,14 +46,10 @@ class TForm1 final : public QMainWindow, public GameWindow {
   void PaintFallStep(int x, int top) override;
   void PaintBonusFrame(int slot, int frame) override;
   void FormPaint() override;
-  void SetTimer1(bool running) override;
-  bool Timer1Running() const override;
-  void SetTimer3(bool running) override;
-  void PlaySound(SoundEffect effect) override;
   void ShowNotice(const QString& text) override;
-  void ProcessMessages() override;
-  void WaitForMessages(std::int64_t deadline) override;
-  void SleepUntil(std::int64_t deadline) override;
+
+  // GameSound
+  void PlaySound(SoundEffect effect) override;
 
   // Events of the client area and of the picture buttons.
   void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -111,8 +108,6 @@ class TForm1 final : public QMainWindow, public GameWindow {
   bool Bet1Lit = false;
   bool BetMaxLit = false;
   bool StartBtnLit = false;
-  std::unique_ptr<PumpTimer> Timer1;
-  std::unique_ptr<PumpTimer> Timer3;
   SoundEffects* Sounds = nullptr;
 
  protected:

@@ -25,7 +25,13 @@ std::int32_t SaturatingAdd(std::int32_t value, std::int64_t amount) {
 }
 }  // namespace
 
-Game::Game(GameWindow& window, const Clock& clock) : Window(window), Clk(clock) {}
+Game::Game(GameWindow& window, GameSound& sound, MessagePump& pump, const Clock& clock)
+    : Timer1(pump.CreateTimer(200, [this] { Timer1Timer(); })),
+      Timer3(pump.CreateTimer(100, [this] { Timer3Timer(); })),
+      Window(window),
+      Sound(sound),
+      Pump(pump),
+      Clk(clock) {}
 
 void Game::StartBtnClick() {
   if (State.RoundRunning) return;
@@ -52,16 +58,16 @@ void Game::StartBtnClick() {
     Window.PaintStripSlot(slot);
   }
   DrawNumbers(State, Clk);
-  Window.SetTimer1(true);
+  Timer1->SetRunning(true);
   AnimateDraw();
 
   if (State.BonusDrawn) {
     const std::int32_t b = PickBonusSpot(State, Clk);
     if (b >= 0) Window.PaintSpot(b, ssBonusHit);
     PlayBonusSound();
-    Window.SetTimer3(true);
+    Timer3->SetRunning(true);
     WaitSeconds(2.0);
-    Window.SetTimer3(false);
+    Timer3->SetRunning(false);
     Window.PaintBonusFrame(State.BonusSlot % 100, 0);
     if (b >= 0) {
       State.HitList[static_cast<std::size_t>(State.Hits)] = b;
@@ -89,7 +95,7 @@ void Game::CountUpWin(std::int64_t win) {
   while (n < win) {
     if (Ticks() - last < pace) {
       // Nothing is handled between two credits: the wait may simply sleep.
-      Window.SleepUntil(last + pace);
+      Pump.SleepUntil(last + pace);
       continue;
     }
     last = Ticks();
@@ -100,7 +106,7 @@ void Game::CountUpWin(std::int64_t win) {
     PaintCreditsCounter(3);
     const std::int64_t r = win - n;
     pace = r > 500 ? 10 : r > 100 ? 20 : r > 25 ? 50 : r > 5 ? 100 : 200;
-    Window.ProcessMessages();
+    Pump.ProcessMessages();
   }
 }
 
@@ -120,9 +126,9 @@ void Game::AnimateDraw() {
         last = Ticks();
         offset = std::min(offset + 31, target);
         Window.PaintFallStep(slot.left(), offset - 31);
-        Window.ProcessMessages();
+        Pump.ProcessMessages();
       } else {
-        Window.WaitForMessages(last + 25);
+        Pump.WaitForMessages(last + 25);
       }
     }
     PlayBallSound();
@@ -154,8 +160,8 @@ void Game::ScoreBall(int i) {
 void Game::WaitSeconds(double seconds) {
   const auto ms = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
   const std::int64_t start = Ticks();
-  Window.ProcessMessages();
-  while (Ticks() - start < ms) Window.WaitForMessages(start + ms);
+  Pump.ProcessMessages();
+  while (Ticks() - start < ms) Pump.WaitForMessages(start + ms);
 }
 
 void Game::Timer1Timer() {
@@ -167,7 +173,7 @@ void Game::Timer1Timer() {
 
 void Game::Timer3Timer() {
   if (!State.BonusDrawn) {
-    Window.SetTimer3(false);
+    Timer3->SetRunning(false);
     return;
   }
   const int slot = State.BonusSlot % 100;
@@ -202,14 +208,14 @@ void Game::FormMouseDown(int x, int y) {
 }
 
 void Game::ClearRoundMarks() {
-  if (!Window.Timer1Running()) return;
-  Window.SetTimer1(false);
+  if (!Timer1->Running()) return;
+  Timer1->SetRunning(false);
   ReopenDrawnSpots();
 }
 
 void Game::ClearBtnClick() {
   if (State.RoundRunning) return;
-  Window.SetTimer1(false);
+  Timer1->SetRunning(false);
   for (int i = 0; i < SpotCount; ++i) {
     SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
     if (spot != ssOpen) {
@@ -239,7 +245,7 @@ void Game::StakeOneCredit() {
 }
 
 void Game::OpenBetAfterRound() {
-  if (!Window.Timer1Running()) return;
+  if (!Timer1->Running()) return;
   ClearRoundMarks();
   State.Hits = 0;
   Window.PaintCounter(ckWinnings, QStringLiteral("0"));
@@ -285,7 +291,7 @@ void Game::FormKeyDown(int key) {
 
 void Game::NewGame1Click() {
   if (State.RoundRunning) return;
-  Window.SetTimer1(false);
+  Timer1->SetRunning(false);
   State.Credits = StartCredits;
   State.Borrowed = State.Credits;
   State.Spots.fill(ssOpen);
@@ -315,7 +321,7 @@ QString Game::WinningsReport() const {
 }
 
 void Game::Play(SoundEffect effect) {
-  if (State.SoundOn) Window.PlaySound(effect);
+  if (State.SoundOn) Sound.PlaySound(effect);
 }
 void Game::PlayPickSound() { Play(sePick); }
 void Game::PlayBallSound() { Play(seBall); }

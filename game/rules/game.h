@@ -1,20 +1,30 @@
 #pragma once
 // The game's rules: a round from Start to settlement, picking, betting, and the menu commands that change
-// the game. It owns GameState and reaches the window only through GameWindow, so whole rounds run in tests
-// on a virtual clock.
+// the game. It owns GameState and its two timers, and reaches the world through four narrow seams: the
+// window's painting and notices, the sound effects, the message pump's waits and timers, and the clock; so
+// whole rounds run in tests on a virtual clock.
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "clock.h"
+#include "gamesound.h"
 #include "gamestate.h"
 #include "gamewindow.h"
+#include "messagepump.h"
 
 class Game {
  public:
-  Game(GameWindow& window, const Clock& clock);
+  // Each of the four must outlive the game; `pump`'s deadlines are `clock`'s ticks.
+  Game(GameWindow& window, GameSound& sound, MessagePump& pump, const Clock& clock);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   GameState State;
+  // Both stopped at first. Timer1 flashes the hits every 200 ms, Timer3 spins the bonus ball every 100 ms.
+  const std::unique_ptr<PumpTimer> Timer1;
+  const std::unique_ptr<PumpTimer> Timer3;
 
   // The round.
   void StartBtnClick();
@@ -59,5 +69,7 @@ class Game {
   std::int64_t Ticks() const { return Clk.Ticks(); }
 
   GameWindow& Window;
+  GameSound& Sound;
+  MessagePump& Pump;
   const Clock& Clk;
 };

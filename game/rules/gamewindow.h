@@ -1,22 +1,20 @@
 #pragma once
-// What the game's rules need of the main window: painting, timers, sounds, notices and the waits that
-// keep the window's messages flowing. The main window implements it; tests hand in a fake.
+// What the game's rules need of the main window: painting, at once, and the notices that tell the player
+// why a command was refused. The main window implements it; tests hand in a fake that records the calls.
 
 #include <QString>
-#include <cstdint>
 
+// The sound module still takes SoundEffect from this header.
+#include "gamesound.h"
 #include "gamestate.h"
 
 // The five counters of the status line.
 enum CounterKind { ckCredits, ckSpots, ckBet, ckHits, ckWinnings };
 
-enum SoundEffect { sePick = 0, seBall = 1, seBet = 2, sePay = 3, seBonus = 4 };
-
 class GameWindow {
  public:
   virtual ~GameWindow() = default;
 
-  // Painting, at once.
   virtual void PaintSpot(int index, SpotState look) = 0;
   // `text` holds digits and blanks; the window knows each counter's place, alignment and colour.
   virtual void PaintCounter(CounterKind counter, const QString& text) = 0;
@@ -30,20 +28,6 @@ class GameWindow {
   // The full repaint of the whole client area.
   virtual void FormPaint() = 0;
 
-  // Timer1 (hit flashing, 200 ms) and Timer3 (bonus spin, 100 ms).
-  virtual void SetTimer1(bool running) = 0;
-  virtual bool Timer1Running() const = 0;
-  virtual void SetTimer3(bool running) = 0;
-
-  // Starts a sound effect and returns at once; a new sound cuts off the one playing.
-  virtual void PlaySound(SoundEffect effect) = 0;
   // The modal "Information" box; returns when the player has closed it.
   virtual void ShowNotice(const QString& text) = 0;
-
-  // Handles the messages that are pending and returns.
-  virtual void ProcessMessages() = 0;
-  // Handles messages as they come until at least one was handled or the tick counter reaches `deadline`.
-  virtual void WaitForMessages(std::int64_t deadline) = 0;
-  // Returns when the tick counter reaches `deadline`, handling no messages.
-  virtual void SleepUntil(std::int64_t deadline) = 0;
 };

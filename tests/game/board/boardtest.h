@@ -21,7 +21,7 @@
 #include "picturebutton.h"
 #include "geometry.h"
 #include "tform1.h"
-#include "virtualpump.h"
+#include "virtualscheduler.h"
 
 // One modal window as the player saw it before pressing its OK (or closing it).
 struct ShownBox {
@@ -85,7 +85,7 @@ inline QString SettingsFile(const QTemporaryDir& folder) { return folder.path() 
 // `settings` as TALVIX.INI).
 struct Board {
   QTemporaryDir Config;
-  VirtualPump Pump;
+  VirtualScheduler Pump{5'000'000};
   BoxAnswerer Boxes;
   std::unique_ptr<TForm1> Form;
 

@@ -88,7 +88,7 @@ class TestBoardPlay : public QObject {
     b.Pick({1, 2, 3});
     QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
     QTest::mouseClick(b.Form->StartBtn, Qt::LeftButton);
-    QVERIFY(b.Form->Timer1Running());
+    QVERIFY(b.Form->Rules.Timer1->Running());
     b.Pump.Idle(1000);
     int red = -1;
     for (int i = 0; i < SpotCount; ++i)
@@ -96,7 +96,7 @@ class TestBoardPlay : public QObject {
     QVERIFY(red >= 0);
     QVERIFY(ShowsTile(b.Surface(), red, "Image7"));
     b.Click(SpotCell(red).center());
-    QVERIFY(!b.Form->Timer1Running());
+    QVERIFY(!b.Form->Rules.Timer1->Running());
     QCOMPARE(CountState(b.State(), ssDrawn), 0);
     QCOMPARE(b.State().Spots[static_cast<std::size_t>(red)], ssPicked);
     for (int i = 0; i < SpotCount; ++i)

@@ -63,78 +63,92 @@ int Greens(const VirtualWindow& w) {
   for (const auto& p : w.SpotPaints) n += p.Look == ssBonusHit;
   return n;
 }
+
+// One round from Start: the picks and the money before it, what it must leave. Fields left out are 0.
+struct RoundCase {
+  bool Bonus = false;  // whether the draw brings out the bonus ball
+  int HitPicks = 0;    // picked spots that the draw brings out
+  int MissPicks = 0;   // picked spots that it does not
+  int Credits = 0;
+  int Bet = 0;
+  int LastBet = 0;
+  int BorrowDuringRound = 0;  // borrowed 3 s into the round
+  QString Notice = {};        // the refusal shown instead of a round; empty when the round plays
+
+  int CreditsAfter = 0;
+  int BetAfter = 0;
+  int LastBetAfter = 0;
+  int HitsAfter = 0;
+  int PaySounds = 0;
+  int GreenSpots = 0;
+};
 }  // namespace
+
+Q_DECLARE_METATYPE(RoundCase)
 
 class TestRound : public QObject {
   Q_OBJECT
  private slots:
   void rounds_data() {
-    QTest::addColumn<bool>("bonus");
-    QTest::addColumn<int>("hitPicks");
-    QTest::addColumn<int>("missPicks");
-    QTest::addColumn<int>("credits");
-    QTest::addColumn<int>("bet");
-    QTest::addColumn<int>("lastBet");
-    QTest::addColumn<int>("borrowDuringRound");
-    QTest::addColumn<QString>("notice");
-    QTest::addColumn<int>("creditsAfter");
-    QTest::addColumn<int>("betAfter");
-    QTest::addColumn<int>("lastBetAfter");
-    QTest::addColumn<int>("hitsAfter");
-    QTest::addColumn<int>("paySounds");
-    QTest::addColumn<int>("greenSpots");
-
-    QTest::newRow("no spot, bet placed") << false << 0 << 0 << 997 << 3 << 0 << 0 << NoSpot << 997 << 3 << 0 << 0 << 0 << 0;
-    QTest::newRow("no bet, no last stake") << false << 1 << 1 << 1000 << 0 << 0 << 0 << NoBet << 1000 << 0 << 0 << 0 << 0 << 0;
-    QTest::newRow("re-stake 5 with 4 credits") << false << 0 << 2 << 4 << 0 << 5 << 0 << NoBet << 4 << 0 << 5 << 0 << 0 << 0;
-    QTest::newRow("re-stake 5 with 5 credits") << false << 0 << 2 << 5 << 0 << 5 << 0 << QString() << 0 << 0 << 5 << 0 << 0 << 0;
-    QTest::newRow("losing round") << false << 1 << 4 << 990 << 10 << 0 << 0 << QString() << 990 << 0 << 10 << 1 << 0 << 0;
-    QTest::newRow("bet 2, four spots, three hits") << false << 3 << 1 << 998 << 2 << 0 << 0 << QString() << 1004 << 0 << 2 << 3 << 6 << 0;
-    QTest::newRow("bonus, all three picks hit") << true << 3 << 0 << 999 << 1 << 0 << 0 << QString() << 1017 << 0 << 1 << 3 << 18 << 0;
-    QTest::newRow("bonus, two picks, none hit") << true << 0 << 2 << 999 << 1 << 0 << 0 << QString() << 999 << 0 << 1 << 1 << 0 << 1;
-    QTest::newRow("borrowing during a round") << false << 3 << 1 << 998 << 2 << 0 << 100 << QString() << 1104 << 0 << 2 << 3 << 6 << 0;
+    QTest::addColumn<RoundCase>("round");
+    QTest::newRow("no spot, bet placed")
+        << RoundCase{.Credits = 997, .Bet = 3, .Notice = NoSpot, .CreditsAfter = 997, .BetAfter = 3};
+    QTest::newRow("no bet, no last stake")
+        << RoundCase{.HitPicks = 1, .MissPicks = 1, .Credits = 1000, .Notice = NoBet, .CreditsAfter = 1000};
+    QTest::newRow("re-stake 5 with 4 credits")
+        << RoundCase{.MissPicks = 2, .Credits = 4, .LastBet = 5, .Notice = NoBet, .CreditsAfter = 4, .LastBetAfter = 5};
+    QTest::newRow("re-stake 5 with 5 credits")
+        << RoundCase{.MissPicks = 2, .Credits = 5, .LastBet = 5, .CreditsAfter = 0, .LastBetAfter = 5};
+    QTest::newRow("losing round")
+        << RoundCase{.HitPicks = 1, .MissPicks = 4, .Credits = 990, .Bet = 10, .CreditsAfter = 990, .LastBetAfter = 10,
+                     .HitsAfter = 1};
+    QTest::newRow("bet 2, four spots, three hits")
+        << RoundCase{.HitPicks = 3, .MissPicks = 1, .Credits = 998, .Bet = 2, .CreditsAfter = 1004, .LastBetAfter = 2,
+                     .HitsAfter = 3, .PaySounds = 6};
+    QTest::newRow("bonus, all three picks hit")
+        << RoundCase{.Bonus = true, .HitPicks = 3, .Credits = 999, .Bet = 1, .CreditsAfter = 1017, .LastBetAfter = 1,
+                     .HitsAfter = 3, .PaySounds = 18};
+    QTest::newRow("bonus, two picks, none hit")
+        << RoundCase{.Bonus = true, .MissPicks = 2, .Credits = 999, .Bet = 1, .CreditsAfter = 999, .LastBetAfter = 1,
+                     .HitsAfter = 1, .GreenSpots = 1};
+    QTest::newRow("borrowing during a round")
+        << RoundCase{.HitPicks = 3, .MissPicks = 1, .Credits = 998, .Bet = 2, .BorrowDuringRound = 100,
+                     .CreditsAfter = 1104, .LastBetAfter = 2, .HitsAfter = 3, .PaySounds = 6};
   }
   void rounds() {
-    QFETCH(bool, bonus);
-    QFETCH(int, hitPicks);
-    QFETCH(int, missPicks);
-    QFETCH(int, credits);
-    QFETCH(int, bet);
-    QFETCH(int, lastBet);
-    QFETCH(int, borrowDuringRound);
-    QFETCH(QString, notice);
+    QFETCH(RoundCase, round);
 
     VirtualWindow w;
-    w.Time = bonus ? BonusTime : NoBonusTime();
-    QCOMPARE(HasBonus(DrawAt(w.Time)), bonus);
+    w.Time = round.Bonus ? BonusTime : NoBonusTime();
+    QCOMPARE(HasBonus(DrawAt(w.Time)), round.Bonus);
     GameState& s = w.G.State;
-    PickFromDraw(s, w.Time, hitPicks, missPicks);
-    s.Credits = credits;
-    s.Bet = bet;
-    s.LastBet = lastBet;
-    if (borrowDuringRound) w.At(w.Now + 3000, [&] { w.G.BorrowCredits(borrowDuringRound); });
+    PickFromDraw(s, w.Time, round.HitPicks, round.MissPicks);
+    s.Credits = round.Credits;
+    s.Bet = round.Bet;
+    s.LastBet = round.LastBet;
+    if (round.BorrowDuringRound) w.At(w.Now + 3000, [&] { w.G.BorrowCredits(round.BorrowDuringRound); });
 
     w.G.StartBtnClick();
 
-    QCOMPARE(w.Notices, notice.isEmpty() ? QStringList() : QStringList{notice});
-    QTEST(s.Credits, "creditsAfter");
-    QTEST(s.Bet, "betAfter");
-    QTEST(s.LastBet, "lastBetAfter");
+    QCOMPARE(w.Notices, round.Notice.isEmpty() ? QStringList() : QStringList{round.Notice});
+    QCOMPARE(s.Credits, round.CreditsAfter);
+    QCOMPARE(s.Bet, round.BetAfter);
+    QCOMPARE(s.LastBet, round.LastBetAfter);
     QVERIFY(!s.RoundRunning);
-    QCOMPARE(int(w.FallStarts.size()), notice.isEmpty() ? 20 : 0);
-    if (!notice.isEmpty()) return;
-    QTEST(s.Hits, "hitsAfter");
-    QTEST(w.CountSounds(sePay), "paySounds");
-    QTEST(Greens(w), "greenSpots");
+    QCOMPARE(int(w.FallStarts.size()), round.Notice.isEmpty() ? 20 : 0);
+    if (!round.Notice.isEmpty()) return;
+    QCOMPARE(s.Hits, round.HitsAfter);
+    QCOMPARE(w.CountSounds(sePay), round.PaySounds);
+    QCOMPARE(Greens(w), round.GreenSpots);
     QCOMPARE(w.CountSounds(seBall), 20);
-    QCOMPARE(w.CountSounds(seBonus), bonus ? 1 : 0);
-    QCOMPARE(s.Borrowed, 1000 + borrowDuringRound);
+    QCOMPARE(w.CountSounds(seBonus), round.Bonus ? 1 : 0);
+    QCOMPARE(s.Borrowed, 1000 + round.BorrowDuringRound);
     QCOMPARE(w.Counters[ckWinnings].last(), QStringLiteral("      %1").arg(w.CountSounds(sePay)));
     QCOMPARE(w.Counters[ckHits].last(), QString::number(s.Hits));
-    QCOMPARE(CountPicks(s), hitPicks + missPicks);  // picks survive the round
+    QCOMPARE(CountPicks(s), round.HitPicks + round.MissPicks);  // picks survive the round
     for (const DrawnBall& b : s.Balls) QVERIFY(b.Shown);
-    QVERIFY(w.Timer1);   // the hits go on flashing
-    QVERIFY(!w.Timer3);  // the spin lasts only while the bonus is given
+    QVERIFY(w.G.Timer1->Running());   // the hits go on flashing
+    QVERIFY(!w.G.Timer3->Running());  // the spin lasts only while the bonus is given
   }
 
   void restakeRedrawsBetThenCredits() {
@@ -240,9 +254,9 @@ class TestRound : public QObject {
 
   void timer3WithoutBonusStopsItself() {
     VirtualWindow w;
-    w.SetTimer3(true);
+    w.G.Timer3->SetRunning(true);
     w.G.Timer3Timer();
-    QVERIFY(!w.Timer3);
+    QVERIFY(!w.G.Timer3->Running());
     QVERIFY(w.BonusFrames.empty());
   }
 
@@ -276,7 +290,7 @@ class TestRound : public QObject {
     w.At(t + 30, [&] { w.G.NewGame1Click(); });
     w.At(t + 40, [&] { w.G.FormMouseDown(SpotCell(70).left(), SpotCell(70).top()); });
     w.G.StartBtnClick();
-    QVERIFY(w.Messages.empty());
+    QVERIFY(!w.MessagesPending());
     QVERIFY(w.Notices.isEmpty());
     QCOMPARE(w.CountSounds(seBet), 0);
     QCOMPARE(w.FullRepaints, 0);
@@ -333,7 +347,7 @@ class TestRound : public QObject {
       if (s.Spots[i] == ssDrawn) red = i;
     w.SpotPaints.clear();
     w.G.FormMouseDown(SpotCell(red).left(), SpotCell(red).top());
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     for (SpotState spot : s.Spots) QVERIFY(spot != ssDrawn);
     QCOMPARE(s.Spots[red], ssPicked);
     QCOMPARE(s.Hits, 0);
@@ -347,9 +361,9 @@ class TestRound : public QObject {
     s.Spots[4] = ssPicked;
     s.Spots[9] = ssDrawn;
     s.Hits = 2;
-    w.SetTimer1(true);
+    w.G.Timer1->SetRunning(true);
     w.G.ClearBtnClick();
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     QCOMPARE(CountPicks(s), 0);
     QCOMPARE(s.Spots[9], ssOpen);
     QCOMPARE(int(w.SpotPaints.size()), 2);  // only the spots that were not open
@@ -438,7 +452,7 @@ class TestRound : public QObject {
     GameState& s = w.G.State;
     w.Counters.clear();
     w.G.Bet1Click();
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     for (SpotState spot : s.Spots) QVERIFY(spot != ssDrawn);
     QCOMPARE(s.Hits, 0);
     QCOMPARE(w.Counters[ckWinnings], QStringList{"0"});
@@ -454,14 +468,14 @@ class TestRound : public QObject {
     for (int i = 0; i < 3; ++i) w.G.Bet1Click();
     s.Spots[7] = ssPicked;
     s.Spots[8] = ssDrawn;
-    w.SetTimer1(true);
+    w.G.Timer1->SetRunning(true);
     w.G.NewGame1Click();
     QCOMPARE(s.Credits, 1000);
     QCOMPARE(s.Borrowed, 1000);
     QCOMPARE(s.Bet, 3);  // the placed bet stays placed
     QCOMPARE(CountPicks(s), 0);
     QCOMPARE(s.Spots[8], ssOpen);
-    QVERIFY(!w.Timer1);
+    QVERIFY(!w.G.Timer1->Running());
     QCOMPARE(w.FullRepaints, 1);
   }
 

@@ -1,4 +1,5 @@
-#include "messagepump.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qtmessagepump.h"
 
 #include <QCoreApplication>
 #include <chrono>
