@@ -1,11 +1,15 @@
 #include "sounds.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "soundlog.h"
 #include "soundoutput.h"
 
 namespace {
@@ -13,25 +17,42 @@ const char* const FileNames[] = {"TALVIX0.WAV", "TALVIX1.WAV", "TALVIX2.WAV", "T
 
 // Larger files are not sound effects; reading one would hold up the game.
 constexpr qint64 LargestFile = 16 * 1024 * 1024;
+
+// The bytes of the regular file at `path`, or an empty result with the reason. Opened without blocking,
+// so a FIFO or a device put in a file's place holds nothing up.
+std::optional<QByteArray> ReadFile(const QString& path, QString& why) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::optional<QByteArray> bytes;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = QStringLiteral("not a regular file");
+  } else if (st.st_size > LargestFile) {
+    why = QStringLiteral("larger than %1 bytes").arg(LargestFile);
+  } else {
+    QByteArray b(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < b.size()) {
+      const ssize_t n = ::read(fd, b.data() + got, static_cast<std::size_t>(b.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+    b.truncate(got);
+    bytes = std::move(b);
+  }
+  ::close(fd);
+  return bytes;
+}
 }  // namespace
 
-SoundEffects::SoundEffects(const QString& programDir, QObject* parent) : QObject(parent) {
+SoundEffects::SoundEffects(const QString& programDir, QObject* parent)
+    : QObject(parent), Output(std::make_unique<SoundOutput>()) {
   const QString dir = programDir.isEmpty() || programDir.endsWith(u'/') ? programDir : programDir + u'/';
-  std::array<std::optional<Wave>, 5> waves;
-  bool rateKnown = false;
-  for (std::size_t i = 0; i < Slots.size(); ++i) {
-    Slots[i].Path = dir + QLatin1String(FileNames[i]);
-    waves[i] = Read(Slots[i]);
-    if (waves[i] && !rateKnown) {
-      Rate = waves[i]->Rate;
-      rateKnown = true;
-    }
-  }
-  for (std::size_t i = 0; i < Slots.size(); ++i)
-    if (waves[i])
-      Slots[i].Sound = std::make_shared<const StereoSamples>(Resampled(waves[i]->Samples, waves[i]->Rate, Rate));
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (!device.isNull()) Output = std::make_unique<SoundOutput>(device, Rate);
+  for (std::size_t i = 0; i < Slots.size(); ++i) Slots[i].Path = dir + QLatin1String(FileNames[i]);
 }
 
 SoundEffects::~SoundEffects() = default;
@@ -40,27 +61,31 @@ QString SoundEffects::Path(SoundEffect effect) const { return Slots.at(static_ca
 
 void SoundEffects::Play(SoundEffect effect) {
   Slot& slot = Slots.at(static_cast<std::size_t>(effect));
-  const QFileInfo file(slot.Path);
-  if (file.isFile() && (file.size() != slot.Size || file.lastModified() != slot.Modified)) Load(slot);
-  const std::shared_ptr<const StereoSamples> sound = file.isFile() ? slot.Sound : nullptr;
+  Look(slot);
   // Every request ends the sound before it, even one that only brings the alert sound.
-  if (Output) Output->Start(sound);
-  if (!sound) Beep();
+  Output->Start(slot.Read);
+  if (!slot.Read) Beep();
 }
 
-std::optional<Wave> SoundEffects::Read(Slot& slot) {
+void SoundEffects::Look(Slot& slot) {
   const QFileInfo info(slot.Path);
+  if (slot.Seen && info.exists() == slot.Exists && info.size() == slot.Size && info.lastModified() == slot.Modified)
+    return;
+  slot.Seen = true;
+  slot.Exists = info.exists();
   slot.Size = info.size();
   slot.Modified = info.lastModified();
-  if (!info.isFile() || slot.Size > LargestFile) return std::nullopt;
-  QFile file(slot.Path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ReadWave(file.readAll());
-}
-
-void SoundEffects::Load(Slot& slot) {
-  const std::optional<Wave> wave = Read(slot);
-  slot.Sound = wave ? std::make_shared<const StereoSamples>(Resampled(wave->Samples, wave->Rate, Rate)) : nullptr;
+  QString why;
+  const std::optional<QByteArray> bytes = ReadFile(slot.Path, why);
+  const std::optional<Wave> wave = bytes ? ReadWave(*bytes) : std::nullopt;
+  slot.Read = wave ? std::make_shared<const StereoSamples>(Resampled(wave->Samples, wave->Rate, SoundOutput::Rate))
+                   : nullptr;
+  if (bytes && !wave)
+    why = QStringLiteral("not a PCM wave file of 8 or 16 bits, one or two channels, %1 to %2 Hz, at most %3 s")
+              .arg(LeastRate)
+              .arg(MostRate)
+              .arg(LongestSoundSeconds);
+  if (!slot.Read) qCWarning(lcSound).noquote() << slot.Path << "will not play:" << why << "- the alert sound stands in";
 }
 
 void SoundEffects::Beep() {

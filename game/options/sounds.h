@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "gamewindow.h"
+#include "gamesound.h"
 #include "wavefile.h"
 
 class SoundOutput;
@@ -18,16 +18,16 @@ class SoundEffects : public QObject {
   Q_OBJECT
 
  public:
-  // `programDir` is the folder of the running program, with or without its trailing "/". The files are
-  // read ahead, but each request looks at its file again, so a file that went missing, broke or was
-  // replaced since is handled as it is now.
+  // `programDir` is the folder of the running program, with or without its trailing "/". No file is
+  // opened before its effect is first asked for; each request looks at its file again, so a file that
+  // went missing, broke or was replaced since is handled as it is now.
   explicit SoundEffects(const QString& programDir, QObject* parent = nullptr);
   ~SoundEffects() override;
 
   QString Path(SoundEffect effect) const;
   // Starts the effect and returns at once; a new request stops the one playing. A missing or unplayable
   // file gives QApplication::beep() and the game goes on. Whether sound is on is the caller's business.
-  // With no audio output at all, requests are silent.
+  // With no sound server, requests are silent.
   void Play(SoundEffect effect);
 
  signals:
@@ -37,21 +37,18 @@ class SoundEffects : public QObject {
  private:
   struct Slot {
     QString Path;
-    // The file as it was when it was read; a changed file is read again before it plays.
+    // The file as it was when it was last looked at; a changed file is read again before it plays.
+    bool Seen = false;
+    bool Exists = false;
     qint64 Size = -1;
     QDateTime Modified;
-    // Null while the file is not a whole wave file.
-    std::shared_ptr<const StereoSamples> Sound;
+    // The file's sound at the output's rate; null while the file is not a whole wave file.
+    std::shared_ptr<const StereoSamples> Read;
   };
 
-  // The file's samples as they are now, at their own rate.
-  static std::optional<Wave> Read(Slot& slot);
-  void Load(Slot& slot);
+  void Look(Slot& slot);
   void Beep();
 
   std::array<Slot, 5> Slots;
-  // The rate of the output, which every sound is brought to: that of the first file read.
-  int Rate = 22050;
-  // Null with no audio output.
   std::unique_ptr<SoundOutput> Output;
 };

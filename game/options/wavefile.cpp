@@ -1,5 +1,7 @@
 #include "wavefile.h"
 
+#include <algorithm>
+
 namespace {
 // Little-endian numbers at `at`, which the caller has checked to lie inside `b`.
 quint32 LittleEndian(const QByteArray& b, qsizetype at, int bytes) {
@@ -38,10 +40,11 @@ std::optional<Wave> ReadWave(const QByteArray& file) {
       const quint32 rate = Le32(file, format + 4);
       const int block = Le16(file, format + 12);
       const int bits = Le16(file, format + 14);
-      if (rate == 0 || rate > 192000 || block != channels * bits / 8) return std::nullopt;
+      if (rate < LeastRate || rate > MostRate || block != channels * bits / 8) return std::nullopt;
+      const qsizetype frames = length / block;
+      if (frames > qsizetype{LongestSoundSeconds} * rate) return std::nullopt;
       Wave wave;
       wave.Rate = static_cast<int>(rate);
-      const qsizetype frames = length / block;
       wave.Samples.reserve(static_cast<std::size_t>(frames) * 2);
       for (qsizetype f = 0; f < frames; ++f) {
         const qsizetype frame = body + f * block;
@@ -57,9 +60,12 @@ std::optional<Wave> ReadWave(const QByteArray& file) {
 }
 
 StereoSamples Resampled(const StereoSamples& samples, int from, int to) {
+  if (from < LeastRate || from > MostRate || to < LeastRate || to > MostRate) return {};
   if (from == to || samples.empty()) return samples;
   const std::size_t frames = samples.size() / 2;
-  const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) * to / from);
+  // Cut at the bound, so that a caller's slip cannot turn into a huge copy.
+  const std::size_t longest = static_cast<std::size_t>(LongestSoundSeconds) * static_cast<std::size_t>(to) + 1;
+  const auto outFrames = std::min(longest, static_cast<std::size_t>(static_cast<double>(frames) * to / from));
   StereoSamples out(outFrames * 2);
   for (std::size_t f = 0; f < outFrames; ++f) {
     const double at = static_cast<double>(f) * from / to;

@@ -1,5 +1,8 @@
 // The main window's start-up, its settings from one run to the next, and its closing.
 #include <QCloseEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "boardtest.h"
 #include "helpviewer.h"
@@ -142,6 +145,46 @@ class TestBoardStartup : public QObject {
     for (const DrawnBall& ball : b.State().Balls) QVERIFY(ball.Shown);
     QVERIFY(!b.Form->isVisible());
     QCOMPARE(FileText(SettingsFile(b.Config)), savedDuringRound);
+  }
+
+  // With the sound switched off no sound file is opened, at start-up or by the clicks that make sounds;
+  // with it on, they are. Seen by tracing the file opens of a copy of this program.
+  void soundSwitchOpensFiles_data() {
+    QTest::addColumn<QByteArray>("sound");
+    QTest::newRow("off") << QByteArray("0");
+    QTest::newRow("on") << QByteArray("1");
+  }
+  void soundSwitchOpensFiles() {
+    const QByteArray copy = qgetenv("TALVIX_TEST_SOUND_SWITCH");
+    if (!copy.isEmpty()) {
+      Board b("[Settings]\nSound=" + copy + "\n");
+      b.Pick({5});
+      QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+      return;
+    }
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) QSKIP("strace is not installed (Debian package strace)");
+    QFETCH(QByteArray, sound);
+    const QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("opens"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVIX_TEST_SOUND_SWITCH"), QString::fromLatin1(sound));
+    // The leak checker cannot run under the tracer.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(strace, {"-f", "-qq", "-e", "trace=open,openat,openat2", "-o", log, QCoreApplication::applicationFilePath(),
+                     QStringLiteral("soundSwitchOpensFiles:") + QLatin1String(QTest::currentDataTag())});
+    QVERIFY(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out));
+    const QString opens = FileText(log);
+    // The trace sees the game's own opens.
+    QVERIFY2(opens.contains(QStringLiteral("/TALVIX.INI\"")), qPrintable(out + opens.right(2000)));
+    const qsizetype waves = opens.count(QRegularExpression(QStringLiteral("/TALVIX[0-4]\\.WAV\"")));
+    if (sound == "0") QCOMPARE(waves, 0);
+    else QVERIFY2(waves >= 2, qPrintable(opens.right(2000)));
   }
 };
 

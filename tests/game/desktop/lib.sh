@@ -45,17 +45,21 @@ run_as_player() {
   pids+=($!)
 }
 
-# probe_game HOME PROGRAM_DIR HELP_PAGE EXEC...: starts the game by EXEC, asks it for help with F1, and
-# checks that it read its five wave files from PROGRAM_DIR and showed HELP_PAGE.
+# probe_game HOME PROGRAM_DIR HELP_PAGE EXEC...: starts the game by EXEC, picks a spot, asks for help with
+# F1, and checks that the pick read its sound from PROGRAM_DIR and that HELP_PAGE was shown. The game
+# reads a wave file only when its sound is first asked for.
 probe_game() {
   local home=$1 dir=$2 page=$3; shift 3
   run_as_player "$home" strace -f -qq -e trace=openat,open -o "$work/trace" "$@"
   local game_pid=${pids[-1]} window
   window=$(wait_window Orvanta) || { cat "$work/programs.log"; fail "no window captioned Orvanta appeared"; }
+  # The middle of the first spot, below the menu bar.
+  xdotool mousemove --window "$window" 34 92 click 1
+  for _ in $(seq 50); do grep -q "TALVIX0.WAV\"" "$work/trace" && break; sleep 0.1; done
   press "$window" F1
   for _ in $(seq 50); do grep -q "\"$page\"" "$work/trace" && break; sleep 0.1; done
   opened() { grep -F "\"$1\"" "$work/trace" | grep -v ENOENT | grep -q .; }
-  for w in 0 1 2 3 4; do opened "$dir/TALVIX$w.WAV" || fail "TALVIX$w.WAV was not read from $dir"; done
+  opened "$dir/TALVIX0.WAV" || fail "the pick sound TALVIX0.WAV was not read from $dir"
   opened "$page" || fail "F1 did not show $page"
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
 }

@@ -18,6 +18,7 @@
 #include <numbers>
 #include <vector>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include "sounds.h"
 
@@ -26,6 +27,8 @@ const char* const FileNames[] = {"TALVIX0.WAV", "TALVIX1.WAV", "TALVIX2.WAV", "T
 
 // Set in the copy of this program that plays with no sound server to reach; holds the tones' folder.
 const char* const NoDeviceVariable = "TALVIX_TEST_SOUNDS_NO_DEVICE";
+// Set in the copy of this program that plays a damaged file; holds its folder.
+const char* const DamagedVariable = "TALVIX_TEST_SOUNDS_DAMAGED";
 
 constexpr int RecordRate = 44100;
 constexpr int WindowSamples = RecordRate / 100;  // 10 ms
@@ -40,19 +43,25 @@ constexpr double TickDecayMs = 4;
 // A start is a sample above `TickStart` of full scale after `TickQuietMs` below `TickQuiet`.
 constexpr double TickStart = 0.3, TickQuiet = 0.1;
 constexpr double TickQuietMs = 2;
-// How long a new output takes to learn the rhythm in which its stream is fed; until then a sound may
-// start a little sooner or later than the others.
-constexpr int SettleMs = 300;
-// How far the time between two starts may stray from that between their requests: below half the 20 ms
-// in which the output is fed, so that starts put off to the next feed fail.
+// The first sound of a new output may start a little later than the others; the cases that time
+// starts begin once it has played one.
+// How far the time between two starts may stray from that between their requests.
 constexpr double StartToleranceMs = 8;
+// The first start after a rest may come up to one block of the server's output (the recorder asks for
+// 10 ms) later than the starts that follow it, which keep their spacing.
+constexpr double AfterRestToleranceMs = StartToleranceMs + 10;
 
-enum class Content { Missing, Tone, Tick, Garbage, Empty, CutShort, Float };
+// Damaged and hostile files besides the playable ones: a 100 ms tone whose header claims 1 frame a
+// second (about 37 minutes), the same tone at 192000 Hz, a data chunk that claims more than the file
+// holds, the data chunk before the format chunk, and a file of 20 GB (sparse).
+enum class Content {
+  Missing, Tone, Tick, Garbage, Empty, CutShort, Float, Rate1Hz, Rate192k, DataPastEnd, DataBeforeFormat, Huge
+};
 
-// Mono wave data of a sine tone: 16-bit PCM, or 32-bit float (which the decoder refuses); steady, or
-// dying away with the time constant `decayMs`.
-QByteArray Wave(double hz, int ms, bool floating = false, double decayMs = 0) {
-  const int rate = 22050;
+// Mono wave data of a sine tone of `rate` frames a second, whose header gives `headerRate` (0: the
+// same): 16-bit PCM, or 32-bit float (which the decoder refuses); steady, or dying away with the time
+// constant `decayMs`.
+QByteArray Wave(double hz, int ms, bool floating = false, double decayMs = 0, int rate = 22050, int headerRate = 0) {
   const int samples = rate * ms / 1000;
   const quint16 bytes = floating ? 4 : 2;
   QByteArray data;
@@ -81,8 +90,9 @@ QByteArray Wave(double hz, int ms, bool floating = false, double decayMs = 0) {
   u32(16);
   u16(floating ? 3 : 1);
   u16(1);
-  u32(rate);
-  u32(static_cast<quint32>(rate * bytes));
+  const int claimed = headerRate ? headerRate : rate;
+  u32(static_cast<quint32>(claimed));
+  u32(static_cast<quint32>(claimed * bytes));
   u16(bytes);
   u16(static_cast<quint16>(bytes * 8));
   w.append("data");
@@ -100,6 +110,16 @@ bool Write(const QString& path, Content content, double hz = 660, int ms = ToneM
   if (content == Content::CutShort) return f.write(Wave(hz, ms).chopped(100)) > 0;
   if (content == Content::Float) return f.write(Wave(hz, ms, true)) > 0;
   if (content == Content::Garbage) return f.write("RIFF....WAVEnot really a wave file at all") > 0;
+  if (content == Content::Rate1Hz) return f.write(Wave(hz, 100, false, 0, 22050, 1)) > 0;
+  if (content == Content::Rate192k) return f.write(Wave(hz, ms, false, 0, 192000)) > 0;
+  QByteArray w = Wave(hz, ms);
+  if (content == Content::DataPastEnd) {
+    const quint32 claimed = qToLittleEndian(static_cast<quint32>(w.size() - 44 + 100000));
+    return f.write(w.replace(40, 4, reinterpret_cast<const char*>(&claimed), 4)) > 0;
+  }
+  // The format chunk takes bytes 12 to 36, the data chunk the rest.
+  if (content == Content::DataBeforeFormat) return f.write(w.left(12) + w.mid(36) + w.mid(12, 24)) > 0;
+  if (content == Content::Huge) return f.write(w) > 0 && f.resize(qint64{20} << 30);
   return true;
 }
 
@@ -115,6 +135,13 @@ void Stop(QProcess& p) {
     p.kill();
     p.waitForFinished(1000);
   }
+}
+
+// The most memory this process has held, in bytes.
+qint64 PeakMemory() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return qint64{u.ru_maxrss} * 1024;
 }
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
@@ -261,6 +288,28 @@ class Recorder {
 Q_DECLARE_METATYPE(SoundEffect)
 Q_DECLARE_METATYPE(Content)
 
+// Runs `function` of this test program in a copy of it that has no sound server to reach, with `env`
+// besides; true when it ended well within a minute, with its output in `out` and `err`.
+bool RunCopy(const QString& function, QProcessEnvironment env, QString& out, QString& err) {
+  const QTemporaryDir empty;
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), empty.path());
+  env.insert(QStringLiteral("HOME"), empty.path());
+  env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), empty.path());
+  env.insert(QStringLiteral("PULSE_SERVER"), "unix:" + empty.path() + "/none");
+  QProcess child;
+  child.setProcessEnvironment(env);
+  DieWithParent(child);
+  child.start(QCoreApplication::applicationFilePath(), {function});
+  const bool finished = child.waitForFinished(60000);
+  if (!finished) Stop(child);
+  out = QString::fromLocal8Bit(child.readAllStandardOutput());
+  err = QString::fromLocal8Bit(child.readAllStandardError());
+  if (!finished) qWarning("no end within a minute:\n%s%s", qPrintable(out), qPrintable(err));
+  else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    qWarning("the copy failed:\n%s%s", qPrintable(out), qPrintable(err));
+  return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 class TestSounds : public QObject {
   Q_OBJECT
 
@@ -281,11 +330,17 @@ class TestSounds : public QObject {
     }
   }
   void Wait(double ms) { WaitUntil(NowMs() + ms); }
+  // Plays `effect` once and waits until it has died away; the case then hears only what follows.
+  void Settle(SoundEffects& sounds, SoundEffect effect) {
+    sounds.Play(effect);
+    Wait(ToneMs + 300);
+    Rec->Begin();
+  }
 
  private slots:
   void initTestCase() {
     Clock.start();
-    if (qEnvironmentVariableIsSet(NoDeviceVariable)) return;
+    if (qEnvironmentVariableIsSet(NoDeviceVariable) || qEnvironmentVariableIsSet(DamagedVariable)) return;
     for (const char* tool : {"pulseaudio", "parec", "pactl"})
       if (Tool(tool).isEmpty())
         QSKIP(qPrintable(QStringLiteral("%1 is not installed (Debian packages pulseaudio, pulseaudio-utils); "
@@ -380,7 +435,6 @@ class TestSounds : public QObject {
     QVERIFY(Write(base + FileNames[first], Content::Tone, 440, firstMs));
     SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    Wait(SettleMs);
     sounds.Play(first);
     Wait(delay);
     sounds.Play(second);
@@ -392,31 +446,52 @@ class TestSounds : public QObject {
     QCOMPARE(beeps.count(), secondMs ? 0 : 1);
   }
 
-  // A file that is missing or cannot be played, at start-up or only by the time of the request, gives
-  // the alert sound on every request and nothing from the speakers; one that has become playable plays.
+  // A file that is missing, damaged or hostile, when first played or only after it was replaced, gives
+  // the alert sound on every request and nothing from the speakers, without taking memory the sound
+  // could not need; one that has become playable plays. A hostile file beside the played one changes
+  // nothing.
   void unplayableFileBeeps_data() {
     QTest::addColumn<Content>("atStart");
     QTest::addColumn<Content>("atRequest");
+    QTest::addColumn<Content>("pickFile");
     QTest::addColumn<bool>("plays");
-    QTest::newRow("missing") << Content::Missing << Content::Missing << false;
-    QTest::newRow("not a wave") << Content::Garbage << Content::Garbage << false;
-    QTest::newRow("empty") << Content::Empty << Content::Empty << false;
-    QTest::newRow("cut short") << Content::CutShort << Content::CutShort << false;
-    QTest::newRow("float samples") << Content::Float << Content::Float << false;
-    QTest::newRow("deleted after start") << Content::Tone << Content::Missing << false;
-    QTest::newRow("broken after start") << Content::Tone << Content::Garbage << false;
-    QTest::newRow("cut short after start") << Content::Tone << Content::CutShort << false;
-    QTest::newRow("repaired after start") << Content::Garbage << Content::Tone << true;
-    QTest::newRow("added after start") << Content::Missing << Content::Tone << true;
+    const Content none = Content::Missing;
+    QTest::newRow("missing") << Content::Missing << Content::Missing << none << false;
+    QTest::newRow("not a wave") << Content::Garbage << Content::Garbage << none << false;
+    QTest::newRow("empty") << Content::Empty << Content::Empty << none << false;
+    QTest::newRow("cut short") << Content::CutShort << Content::CutShort << none << false;
+    QTest::newRow("float samples") << Content::Float << Content::Float << none << false;
+    QTest::newRow("1 Hz") << Content::Rate1Hz << Content::Rate1Hz << none << false;
+    QTest::newRow("data past the end") << Content::DataPastEnd << Content::DataPastEnd << none << false;
+    QTest::newRow("data before format") << Content::DataBeforeFormat << Content::DataBeforeFormat << none << false;
+    QTest::newRow("huge") << Content::Huge << Content::Huge << none << false;
+    QTest::newRow("192000 Hz") << Content::Rate192k << Content::Rate192k << none << true;
+    QTest::newRow("192000 Hz beside 1 Hz") << Content::Rate192k << Content::Rate192k << Content::Rate1Hz << true;
+    QTest::newRow("deleted after start") << Content::Tone << Content::Missing << none << false;
+    QTest::newRow("broken after start") << Content::Tone << Content::Garbage << none << false;
+    QTest::newRow("cut short after start") << Content::Tone << Content::CutShort << none << false;
+    QTest::newRow("1 Hz after start") << Content::Tone << Content::Rate1Hz << none << false;
+    QTest::newRow("repaired after start") << Content::Garbage << Content::Tone << none << true;
+    QTest::newRow("added after start") << Content::Missing << Content::Tone << none << true;
   }
   void unplayableFileBeeps() {
     QFETCH(Content, atStart);
     QFETCH(Content, atRequest);
+    QFETCH(Content, pickFile);
     QFETCH(bool, plays);
     const QTemporaryDir dir;
     const QString base = dir.path() + u'/';
+    const qint64 memoryBefore = PeakMemory();
     QVERIFY(Write(base + FileNames[seBet], atStart));
+    QVERIFY(Write(base + FileNames[sePick], pickFile));
     SoundEffects sounds(base);
+    sounds.Play(sePick);
+    if (atStart != atRequest) {
+      // Played once as it was, then replaced.
+      sounds.Play(seBet);
+      Wait(ToneMs + 100);
+      Rec->Begin();
+    }
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
     QVERIFY(Write(base + FileNames[seBet], atRequest, 660, 100));
     const int requests = 3;
@@ -427,6 +502,8 @@ class TestSounds : public QObject {
     QCOMPARE(beeps.count(), plays ? 0 : requests);
     const Heard h = Rec->Listen();
     QCOMPARE(h.Loudest > Audible, plays);
+    const qint64 grown = PeakMemory() - memoryBefore;
+    QVERIFY2(grown < qint64{64} << 20, qPrintable(QStringLiteral("the peak memory grew by %1 MiB").arg(grown >> 20)));
   }
 
   // Requests as quick as a win count-up's or Bet Max's, made by a thread that handles no events between
@@ -444,7 +521,7 @@ class TestSounds : public QObject {
     QVERIFY(Write(base + FileNames[sePay], Content::Tick));
     SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    Wait(SettleMs);
+    Settle(sounds, sePay);
     std::vector<double> asked;
     const double first = NowMs();
     for (int i = 0; i < 8; ++i) {
@@ -457,7 +534,9 @@ class TestSounds : public QObject {
     const QString seen = QStringLiteral("requests at %1\nstarts heard at %2").arg(List(asked), List(h.StartsMs));
     QVERIFY2(h.StartsMs.size() == asked.size(), qPrintable(seen));
     for (std::size_t i = 1; i < asked.size(); ++i)
-      QVERIFY2(std::abs((h.StartsMs[i] - h.StartsMs[i - 1]) - (asked[i] - asked[i - 1])) <= StartToleranceMs, qPrintable(seen));
+      QVERIFY2(std::abs((h.StartsMs[i] - h.StartsMs[i - 1]) - (asked[i] - asked[i - 1])) <=
+                   (i == 1 ? AfterRestToleranceMs : StartToleranceMs),
+               qPrintable(seen));
     QCOMPARE(beeps.count(), 0);
   }
 
@@ -468,7 +547,7 @@ class TestSounds : public QObject {
     const QString base = dir.path() + u'/';
     QVERIFY(Write(base + FileNames[sePay], Content::Tick));
     SoundEffects sounds(base);
-    Wait(SettleMs);
+    Settle(sounds, sePay);
     std::vector<double> asked;
     for (int i = 0; i < 6; ++i) {
       // Requests fall at different moments of the output's own rhythm.
@@ -487,6 +566,34 @@ class TestSounds : public QObject {
     QVERIFY2(*most - *least <= StartToleranceMs, qPrintable(seen));
   }
 
+  // A damaged file leaves one warning in the sound's logging category, which is quiet unless turned on.
+  // Checked in a copy of this program, since the logging rules of the environment are read at start.
+  void damagedFileWarns_data() {
+    QTest::addColumn<bool>("turnedOn");
+    QTest::newRow("turned on") << true;
+    QTest::newRow("by default") << false;
+  }
+  void damagedFileWarns() {
+    const QByteArray folder = qgetenv(DamagedVariable);
+    if (!folder.isEmpty()) {
+      SoundEffects sounds(QString::fromLocal8Bit(folder));
+      for (int i = 0; i < 3; ++i) sounds.Play(seBet);
+      return;
+    }
+    QFETCH(bool, turnedOn);
+    const QTemporaryDir dir;
+    QVERIFY(Write(dir.filePath(QLatin1String(FileNames[seBet])), Content::Garbage));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(DamagedVariable), dir.path());
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (turnedOn) env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("talvix.sound.warning=true"));
+    QString out, err;
+    QVERIFY(RunCopy(QStringLiteral("damagedFileWarns:by default"), env, out, err));
+    const QString all = out + err;
+    QCOMPARE(all.count(QStringLiteral("TALVIX2.WAV will not play")), turnedOn ? 1 : 0);
+    if (turnedOn) QVERIFY2(all.contains(QStringLiteral("talvix.sound")) || all.contains(QStringLiteral("QWARN")), qPrintable(all));
+  }
+
   // With no sound server to reach (no sound card), requests neither hang, crash, nor write a line each.
   // Checked in a copy of this program, since a process connects to its sound server only once.
   void noSoundDevice() {
@@ -502,23 +609,10 @@ class TestSounds : public QObject {
       QCOMPARE(beeps.count(), 0);
       return;
     }
-    const QTemporaryDir empty;
-    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(NoDeviceVariable), Tones);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), empty.path());
-    env.insert(QStringLiteral("HOME"), empty.path());
-    env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), empty.path());
-    env.insert(QStringLiteral("PULSE_SERVER"), "unix:" + empty.path() + "/none");
-    child.setProcessEnvironment(env);
-    DieWithParent(child);
-    child.start(QCoreApplication::applicationFilePath(), {"noSoundDevice"});
-    const bool finished = child.waitForFinished(60000);
-    if (!finished) Stop(child);
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
-    QVERIFY2(finished, qPrintable("no end within a minute:\n" + out + err));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out + err));
+    QString out, err;
+    QVERIFY(RunCopy(QStringLiteral("noSoundDevice"), env, out, err));
     // Messages through Qt's handler show up in the test log, those of the sound library on stderr.
     const qsizetype lines = err.count(u'\n') + out.count(QStringLiteral("QWARN")) + out.count(QStringLiteral("QDEBUG"));
     QVERIFY2(lines < 10, qPrintable("a message each request:\n" + out + err));
