@@ -1,6 +1,7 @@
 #include "freedesktoplink.h"
 
 #include "desktopentry.h"
+#include "home.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,11 +10,6 @@
 #include <QXmlStreamWriter>
 
 namespace {
-
-QString AbsoluteEnv(const char* name) {
-  const QString v = QString::fromLocal8Bit(qgetenv(name));
-  return v.startsWith(QLatin1Char('/')) ? v : QString();
-}
 
 bool HasControl(const QStringList& fields) {
   for (const QString& f : fields)
@@ -44,11 +40,8 @@ bool IsShowableImage(const QFileInfo& info) {
 
 bool FreedesktopLink::Open() {
   if (Opened) return true;
-  const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
-  DataDir = AbsoluteEnv("XDG_DATA_HOME");
-  ConfigDir = AbsoluteEnv("XDG_CONFIG_HOME");
-  if (DataDir.isEmpty() && home.startsWith(QLatin1Char('/'))) DataDir = home + QStringLiteral("/.local/share");
-  if (ConfigDir.isEmpty() && home.startsWith(QLatin1Char('/'))) ConfigDir = home + QStringLiteral("/.config");
+  DataDir = common::DataHome();
+  ConfigDir = common::ConfigHome();
   Opened = !DataDir.isEmpty() && !ConfigDir.isEmpty();
   return Opened;
 }

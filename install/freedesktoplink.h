@@ -3,7 +3,7 @@
 // menu folder (a .directory file and a merged .menu file), an item a .desktop entry in that folder.
 // Items whose titles give the same file name keep an entry each, the later ones numbered "-2", "-3" and
 // so on; a group created again starts afresh, so a second run of a set replaces its entries.
-// Folders: $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config), read at Open.
+// Folders: the user's data and configuration homes (common::DataHome, common::ConfigHome), read at Open.
 
 #include "programmanagerlink.h"
 #include "progmancommands.h"

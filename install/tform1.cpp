@@ -2,6 +2,7 @@
 
 #include "filecopy.h"
 #include "fonts.h"
+#include "home.h"
 #include "installconfig.h"
 #include "installdialogs.h"
 #include "lzexpand.h"
@@ -20,28 +21,12 @@
 #include <QStyle>
 #include <cerrno>
 #include <inifile.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString WithoutTrailingSlash(QString path) {
-  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-  return path;
-}
-
-QString EnvPath(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
-
-// $HOME when it is an absolute path, else the user's folder in the password database: QDir::homePath()
-// would give "/" then, and the folders below it are not the user's.
-QString HomeFolder() {
-  const QString home = EnvPath("HOME");
-  if (home.startsWith(QLatin1Char('/'))) return home;
-  const passwd* pw = ::getpwuid(::geteuid());
-  if (pw && pw->pw_dir && pw->pw_dir[0] == '/') return QFile::decodeName(pw->pw_dir);
-  return QDir::homePath();
-}
+using common::HomeFolder;
 
 // Creates `path` and its missing parents. Returns 0, or the errno of the creation that failed, which
 // QDir::mkpath does not promise to keep.
@@ -139,20 +124,22 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
 void TForm1::FormCreate() {
   InstallConfig = InstallConfigRecord();
   const QString home = HomeFolder();
-  const QString configHome = EnvPath("XDG_CONFIG_HOME");
-  InstallConfig.WinDir = WithoutTrailingSlash(configHome.startsWith(QLatin1Char('/')) ? configHome
-                                                                                      : home + QStringLiteral("/.config"));
-  InstallConfig.SysDir = WithoutTrailingSlash(home + QStringLiteral("/.local/lib"));
+  InstallConfig.WinDir = common::ConfigHome();
+  InstallConfig.SysDir = home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/lib"));
   InstallConfig.SourceDir = QFileInfo(ApplicationFilePath).absolutePath();
   if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
 
-  const QString iniPath = InstallConfig.SourceDir + QStringLiteral("INSTALL.INI");
-  if (!QFileInfo(iniPath).isFile()) {
-    Dialogs->ShowPlain(nullptr, ProgramFileName, QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+  const IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
+  const IniFile::ReadResult read = ini.readResult();
+  if (read == IniFile::ReadResult::Missing || read == IniFile::ReadResult::NotRegular ||
+      read == IniFile::ReadResult::TooLarge) {
+    Dialogs->ShowPlain(nullptr, ProgramFileName,
+                       read == IniFile::ReadResult::TooLarge
+                           ? QStringLiteral("Installation was impossible , INSTALL.INI is too large !!")
+                           : QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
     IsLoaded = false;
     return;
   }
-  const IniFile ini(iniPath);
   QList<QPair<QString, QString>> section;
   for (const auto& pair : ini.ReadSection(QStringLiteral("Install")))
     if (!pair.second.isEmpty()) section.append(pair);

@@ -5,8 +5,13 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The rules this reader and writer keep:
 // - A line whose first non-blank character is "[" names a section: the text up to the first "]" (or the rest
@@ -16,7 +21,8 @@
 // - Only the first section of a name counts, and in it only the first line of a key; later ones are kept
 //   but never read or written.
 // - Quotation marks around a value are part of the value.
-// - Lines end at LF; CRs before the LF belong to the line end.
+// - Lines end at LF; CRs before the LF belong to the line end. Each line keeps its own bytes and line end
+//   until it is written.
 
 namespace {
 
@@ -54,8 +60,9 @@ QString WithoutControls(const QString& text) {
   return out;
 }
 
-// Digits from `pos` in `base`; the magnitude saturates just past the 32-bit range so that it never overflows.
-bool Digits(QStringView t, qsizetype pos, int base, std::int64_t* magnitude) {
+// Counts the digits from `pos` in `base`; the magnitude saturates just past the 32-bit range so that it never
+// overflows.
+qsizetype Digits(QStringView t, qsizetype pos, int base, std::int64_t* magnitude) {
   std::int64_t m = 0;
   qsizetype n = 0;
   for (; pos < t.size(); ++pos, ++n) {
@@ -68,22 +75,24 @@ bool Digits(QStringView t, qsizetype pos, int base, std::int64_t* magnitude) {
     m = std::min<std::int64_t>(m * base + d, Int32Max + 2);
   }
   *magnitude = m;
-  return n > 0;
+  return n;
 }
 
-// An optional sign, then "0x"/"0X" and hexadecimal digits or decimal digits. Reading stops at the first
-// character that is no digit ("12abc" is 12); no digit at all gives nullopt. Numbers beyond 32 bits are
-// clamped to the nearest 32-bit value.
-std::optional<std::int32_t> ParseInteger(QStringView t) {
+}  // namespace
+
+std::optional<std::int32_t> ParseIniInteger(QStringView text) {
+  const QStringView t = text.trimmed();
   qsizetype pos = 0;
   bool negative = false;
   if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-')) negative = t[pos++] == u'-';
+  const bool hex = t.size() - pos >= 2 && t[pos] == u'0' && (t[pos + 1] == u'x' || t[pos + 1] == u'X');
+  if (hex) pos += 2;
   std::int64_t m = 0;
-  const bool hex = t.size() - pos > 2 && t[pos] == u'0' && (t[pos + 1] == u'x' || t[pos + 1] == u'X') &&
-                   Digits(t, pos + 2, 16, &m);
-  if (!hex && !Digits(t, pos, 10, &m)) return std::nullopt;
+  if (Digits(t, pos, hex ? 16 : 10, &m) != t.size() - pos || pos == t.size()) return std::nullopt;
   return static_cast<std::int32_t>(negative ? std::max(-m, Int32Min) : std::min(m, Int32Max));
 }
+
+namespace {
 
 QString DecodeWindows1252(QByteArrayView bytes) {
   QStringDecoder decoder("windows-1252");
@@ -93,13 +102,81 @@ QString DecodeWindows1252(QByteArrayView bytes) {
   return decoder.decode(bytes);
 }
 
+QByteArray EncodeWindows1252(const QString& text) {
+  if (!QStringEncoder("windows-1252").isValid()) return text.toLatin1();
+  // One character at a time, each with an encoder of its own (an encoder's error stays set), so that one
+  // the code page lacks becomes "?" whatever the encoder's own replacement would be.
+  QByteArray out;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    QStringEncoder encoder("windows-1252");
+    const QByteArray one = encoder.encode(QStringView(text).sliced(i, n));
+    out += encoder.hasError() || one.size() != 1 ? QByteArray("?") : one;
+    i += n;
+  }
+  return out;
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString SystemMessage(int errnum) { return QString::fromLocal8Bit(std::strerror(errnum)); }
+
+// The bytes of a regular file of at most `limit` bytes; *result says what stopped the read otherwise. A
+// path is looked at before it is opened, so that a FIFO or a device is never opened at all; it is opened
+// without blocking and looked at again, should it have been swapped in between.
+QByteArray ReadBounded(const QString& path, qint64 limit, IniFile::ReadResult* result) {
+  using R = IniFile::ReadResult;
+  const QByteArray native = Native(path);
+  struct stat st {};
+  if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
+    *result = path.isEmpty() || errno == ENOENT || errno == ENOTDIR ? R::Missing : R::Unreadable;
+    return {};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *result = R::NotRegular;
+    return {};
+  }
+  if (st.st_size > limit) {
+    *result = R::TooLarge;
+    return {};
+  }
+  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *result = R::Unreadable;
+    return {};
+  }
+  QByteArray bytes;
+  *result = R::Read;
+  if (::fstat(fd, &st) != 0) *result = R::Unreadable;
+  else if (!S_ISREG(st.st_mode)) *result = R::NotRegular;
+  else {
+    // One byte more than allowed tells a file that grew since it was looked at.
+    bytes.resize(std::min<qint64>(st.st_size, limit) + 1);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        *result = R::Unreadable;
+        break;
+      }
+      if (n == 0) break;
+      got += n;
+      if (got == bytes.size() && got <= limit) bytes.resize(std::min<qint64>(got * 2, limit + 1));
+    }
+    if (got > limit) *result = R::TooLarge;
+    bytes.truncate(got);
+  }
+  ::close(fd);
+  if (*result != R::Read) return {};
+  return bytes;
+}
+
 }  // namespace
 
 IniFile::IniFile(QString path) : Path(std::move(path)) {
-  QFile file(Path);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  Exists = true;
-  Parse(file.readAll());
+  const QByteArray bytes = ReadBounded(Path, MaxSize, &Result);
+  if (Result == ReadResult::Read) Parse(bytes);
 }
 
 IniFile IniFile::FromText(const QByteArray& text, QString path) {
@@ -115,17 +192,44 @@ void IniFile::Parse(const QByteArray& bytes) {
   if (Bom) body = body.sliced(3);
 
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8.decode(body);
-  if (utf8.hasError()) text = DecodeWindows1252(body);
+  // Decoded whole once to learn whether the file is UTF-8; the lines are decoded one by one below.
+  const QString whole = utf8.decode(body);
+  Utf8 = !utf8.hasError();
 
   const qsizetype firstLf = body.indexOf('\n');
   Crlf = firstLf > 0 && body[firstLf - 1] == '\r';
 
-  Lines = text.split(u'\n');
-  for (QString& line : Lines)
-    while (line.endsWith(u'\r')) line.chop(1);
-  FinalNewline = Lines.last().isEmpty();
-  if (FinalNewline) Lines.removeLast();
+  Lines.clear();
+  for (qsizetype pos = 0; pos < body.size();) {
+    const qsizetype lf = body.indexOf('\n', pos);
+    const qsizetype next = lf < 0 ? body.size() : lf + 1;
+    Line line;
+    line.Raw = body.sliced(pos, next - pos).toByteArray();
+    QByteArrayView content = body.sliced(pos, (lf < 0 ? body.size() : lf) - pos);
+    while (content.endsWith('\r')) content.chop(1);
+    line.Text = Utf8 ? QString::fromUtf8(content) : DecodeWindows1252(content);
+    Lines.append(std::move(line));
+    pos = next;
+  }
+}
+
+IniFile::Line IniFile::Encoded(const QString& text) const {
+  // The text kept is the one the written bytes give back, so that reading from memory and reading the
+  // saved file agree, for a character that the encoding cannot hold too.
+  const QByteArray raw = Utf8 ? text.toUtf8() : EncodeWindows1252(text);
+  return Line{raw, Utf8 ? QString::fromUtf8(raw) : DecodeWindows1252(raw)};
+}
+
+void IniFile::InsertLine(qsizetype at, const QString& text) {
+  const QByteArray eol = Crlf ? QByteArray("\r\n") : QByteArray("\n");
+  Line line = Encoded(text);
+  line.Raw += eol;
+  // After a last line without a line end, that line gets one and the new last line goes without.
+  if (at == Lines.size() && at > 0 && !Lines.last().Raw.endsWith('\n')) {
+    Lines.last().Raw += eol;
+    line.Raw.chop(eol.size());
+  }
+  Lines.insert(at, std::move(line));
 }
 
 namespace {
@@ -134,11 +238,12 @@ struct Range {
   qsizetype end = 0;      // one past its last line
 };
 
-Range FindSection(const QStringList& lines, const QString& section) {
+template <typename LineList>
+Range FindSection(const LineList& lines, const QString& section) {
   Range r;
   QString name;
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (!SectionName(lines[i], &name)) continue;
+    if (!SectionName(lines[i].Text, &name)) continue;
     if (r.header >= 0) {
       r.end = i;
       return r;
@@ -149,22 +254,36 @@ Range FindSection(const QStringList& lines, const QString& section) {
   return r;
 }
 
-qsizetype FindKey(const QStringList& lines, Range r, const QString& key, QString* value) {
+template <typename LineList>
+qsizetype FindKey(const LineList& lines, Range r, const QString& key, QString* value) {
   QString name;
   for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i)
-    if (KeyLine(lines[i], &name, value) && SameName(name, key)) return i;
+    if (KeyLine(lines[i].Text, &name, value) && SameName(name, key)) return i;
   return -1;
+}
+
+// The line end of a raw line: its final LF with the CRs before it, or nothing.
+QByteArray LineEnd(const QByteArray& raw) {
+  if (!raw.endsWith('\n')) return {};
+  qsizetype start = raw.size() - 1;
+  while (start > 0 && raw[start - 1] == '\r') --start;
+  return raw.sliced(start);
 }
 }  // namespace
 
-QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+std::optional<QString> IniFile::Value(const QString& section, const QString& key) const {
   QString value;
-  const QString k = key.trimmed();
-  return FindKey(Lines, FindSection(Lines, section.trimmed()), k, &value) < 0 ? defaultValue : value;
+  if (FindKey(Lines, FindSection(Lines, section.trimmed()), key.trimmed(), &value) < 0) return std::nullopt;
+  return value;
+}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+  return Value(section, key).value_or(defaultValue);
 }
 
 std::int32_t IniFile::ReadInteger(const QString& section, const QString& key, std::int32_t defaultValue) const {
-  return ParseInteger(ReadString(section, key, QString())).value_or(defaultValue);
+  const std::optional<QString> text = Value(section, key);
+  return text ? ParseIniInteger(*text).value_or(defaultValue) : defaultValue;
 }
 
 QList<QPair<QString, QString>> IniFile::ReadSection(const QString& section) const {
@@ -173,7 +292,7 @@ QList<QPair<QString, QString>> IniFile::ReadSection(const QString& section) cons
   QSet<QString> seen;
   QString key, value;
   for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i) {
-    if (!KeyLine(Lines[i], &key, &value)) continue;
+    if (!KeyLine(Lines[i].Text, &key, &value)) continue;
     const QString folded = key.toCaseFolded();
     if (seen.contains(folded)) continue;
     seen.insert(folded);
@@ -194,19 +313,21 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 
   const Range r = FindSection(Lines, s);
   if (r.header < 0) {
-    if (!Lines.isEmpty() && !Lines.last().trimmed().isEmpty()) Lines.append(QString());
-    Lines.append(u'[' + s + u']');
-    Lines.append(line);
+    if (!Lines.isEmpty() && !Lines.last().Text.trimmed().isEmpty()) InsertLine(Lines.size(), QString());
+    InsertLine(Lines.size(), u'[' + s + u']');
+    InsertLine(Lines.size(), line);
     return;
   }
   const qsizetype at = FindKey(Lines, r, k, nullptr);
   if (at >= 0) {
-    Lines[at] = line;
+    const QByteArray end = LineEnd(Lines[at].Raw);
+    Lines[at] = Encoded(line);
+    Lines[at].Raw += end;
     return;
   }
   qsizetype pos = r.end;
-  while (pos - 1 > r.header && Lines[pos - 1].trimmed().isEmpty()) --pos;
-  Lines.insert(pos, line);
+  while (pos - 1 > r.header && Lines[pos - 1].Text.trimmed().isEmpty()) --pos;
+  InsertLine(pos, line);
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, std::int32_t value) {
@@ -214,11 +335,9 @@ void IniFile::WriteInteger(const QString& section, const QString& key, std::int3
 }
 
 QByteArray IniFile::Text() const {
-  const QString eol = Crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  QString all = Lines.join(eol);
-  if (FinalNewline && !Lines.isEmpty()) all += eol;
   QByteArray out = Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-  return out + all.toUtf8();
+  for (const Line& line : Lines) out += line.Raw;
+  return out;
 }
 
 bool IniFile::Save(QString* error) const {
@@ -227,6 +346,24 @@ bool IniFile::Save(QString* error) const {
     return false;
   };
   if (Path.isEmpty()) return fail(QStringLiteral("No file name"));
+  switch (Result) {
+    case ReadResult::Missing:
+    case ReadResult::Read: break;
+    // Replacing a file that was not read whole would lose what it holds.
+    case ReadResult::NotRegular: return fail(QStringLiteral("Not a regular file"));
+    case ReadResult::TooLarge: return fail(SystemMessage(EFBIG));
+    case ReadResult::Unreadable: return fail(SystemMessage(EACCES));
+  }
+  // The rename needs only the folder's permission, so the file's own is checked here, by the rule the
+  // installer's file copy keeps: by its bits for everyone, and for a user other than root also by who may
+  // write it. The file a link points to is the one that counts.
+  struct stat st {};
+  const QByteArray native = Native(Path);
+  if (::stat(native.constData(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("Not a regular file"));
+    if ((st.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(native.constData(), W_OK) != 0))
+      return fail(SystemMessage(EACCES));
+  }
   QSaveFile file(Path);
   file.setDirectWriteFallback(false);
   // Unbuffered, so that a short write (a full disk, a file size limit) shows here and the next write

@@ -1,51 +1,85 @@
 #pragma once
 // An INI file read and written by the rules of the Windows profile functions: section and key names
 // without regard to case, the first match wins, values trimmed, integers as "0x" hex or decimal. Writing
-// changes only the keys it writes; every other line of the file stays as it was.
+// changes only the keys it writes; every other line of the file stays as it was, byte for byte.
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
+
+// The integer a value's text gives: an optional sign, then "0x" or "0X" and hexadecimal digits, or decimal
+// digits, and nothing else ("12abc", "1.5" and "0x" are no numbers). Blanks around are ignored; numbers
+// beyond 32 bits are clamped to the nearest 32-bit value. nullopt when the text is not a number.
+std::optional<std::int32_t> ParseIniInteger(QStringView text);
 
 class IniFile {
  public:
-  // Reads `path` when it exists; a missing or unreadable file reads as empty. UTF-8 is read as such;
-  // a file that is not valid UTF-8 is read as Windows-1252.
+  // Far above any real settings or installation file; a larger file is not read.
+  static constexpr qint64 MaxSize = 64 * 1024;
+
+  enum class ReadResult {
+    Missing,     // nothing at the path (or a folder of it is missing): reads as empty, Save creates it
+    Read,        // read whole
+    NotRegular,  // a folder, FIFO, device or socket, after following links: never opened, never replaced
+    TooLarge,    // larger than MaxSize: not read, never replaced
+    Unreadable,  // the system refused to open or read it: never replaced
+  };
+
+  // Reads `path` when it is a regular file of at most MaxSize bytes, without ever blocking (a FIFO is not
+  // opened) and without reading more than MaxSize + 1 bytes. Any other file reads as empty; readResult()
+  // says why. UTF-8 is read as such; a file that is not valid UTF-8 is read as Windows-1252.
   explicit IniFile(QString path);
   // A file held only in memory, parsed from `text` (for tests and fuzzing); Save writes to path().
   static IniFile FromText(const QByteArray& text, QString path = QString());
 
   const QString& path() const { return Path; }
-  bool exists() const { return Exists; }
+  ReadResult readResult() const { return Result; }
+  bool exists() const { return Result == ReadResult::Read; }
 
+  // The trimmed value of the first matching key; nullopt when the section or the key is missing.
+  std::optional<QString> Value(const QString& section, const QString& key) const;
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
-  // A value that is not a number (after trimming) gives the default.
+  // A missing key or a value that is not a number (ParseIniInteger) gives the default.
   std::int32_t ReadInteger(const QString& section, const QString& key, std::int32_t defaultValue) const;
   // Every key of the section with its value, in file order; a key that occurs twice is listed once, with
   // its first value.
   QList<QPair<QString, QString>> ReadSection(const QString& section) const;
 
-  // Changes the first matching key, or appends the key to the section, or the section to the file.
+  // Changes the first matching key, or appends the key to the section, or the section to the file. The new
+  // line is in the file's encoding (UTF-8 for a new file); a character that Windows-1252 cannot hold is
+  // written there as "?".
   void WriteString(const QString& section, const QString& key, const QString& value);
   void WriteInteger(const QString& section, const QString& key, std::int32_t value);
 
-  // The whole file as it would be saved (UTF-8).
+  // The whole file as it would be saved: unchanged lines as they were read, line ends included.
   QByteArray Text() const;
   // Writes the file in one piece: a temporary file beside it, renamed over the old one, so the file is
-  // always either the old one or the new one. On failure returns false and sets *error to the system's
-  // message; the old file is untouched.
+  // always either the old one or the new one. A symbolic link stays a link: the file it points to is
+  // replaced. Refused for a file that was not read whole (readResult() other than Read or Missing), for
+  // one that is not a regular file, and for one without write permission bits, for every user, root
+  // included, or that this user may not write. On failure returns false and sets *error to the reason;
+  // the old file is untouched.
   bool Save(QString* error = nullptr) const;
 
  private:
+  struct Line {
+    QByteArray Raw;  // as in the file, line end included (the last line may have none)
+    QString Text;    // decoded, without the line end
+  };
+
   IniFile() = default;
   void Parse(const QByteArray& bytes);
+  Line Encoded(const QString& text) const;  // a line without line end, in the file's encoding
+  void InsertLine(qsizetype at, const QString& text);
 
   QString Path;
-  bool Exists = false;
-  QStringList Lines;  // the file's lines, without line ends
-  bool Crlf = false;         // the file ends its lines with CR LF; a new file uses LF
-  bool Bom = false;          // the file starts with a UTF-8 byte order mark, written back on save
-  bool FinalNewline = true;  // the last line has a line end
+  ReadResult Result = ReadResult::Missing;
+  QList<Line> Lines;
+  bool Utf8 = true;   // else Windows-1252
+  bool Crlf = false;  // new lines end with CR LF, as the file's first line does; a new file uses LF
+  bool Bom = false;   // the file starts with a UTF-8 byte order mark, written back on save
 };

@@ -507,9 +507,10 @@ void TForm1::SecureOnlineOrders1Click() {
 
 bool TForm1::FormClose() {
   QString error;
-  if (SaveSettings(SettingsPath(WindowsDir), Rules.State, x(), y(), &error)) return true;
+  const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, x(), y(), &error);
+  if (saved == SettingsSave::Saved) return true;
   ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
-  return false;
+  return saved == SettingsSave::FileRefused;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

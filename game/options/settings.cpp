@@ -3,18 +3,43 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "home.h"
 #include "inifile.h"
+#include "settingslog.h"
 
 namespace {
 const QString SettingsSection = QStringLiteral("Settings");
 const QString GameSection = QStringLiteral("CurrentGame");
 
 QString SpotKey(int k) { return QStringLiteral("Spot_#") + QString::number(k); }
+
+bool Refused(IniFile::ReadResult r) { return r != IniFile::ReadResult::Missing && r != IniFile::ReadResult::Read; }
+
+const char* Reason(IniFile::ReadResult r) {
+  switch (r) {
+    case IniFile::ReadResult::NotRegular: return "it is not a regular file";
+    case IniFile::ReadResult::TooLarge: return "it is too large";
+    case IniFile::ReadResult::Unreadable: return "the system refused to read it";
+    case IniFile::ReadResult::Missing:
+    case IniFile::ReadResult::Read: break;
+  }
+  return "";
+}
+
+// A missing key gives the default in silence; a value that is not a number gives it with a warning.
+std::int32_t ReadSetting(const IniFile& ini, const QString& section, const QString& key, std::int32_t defaultValue) {
+  const std::optional<QString> text = ini.Value(section, key);
+  if (!text) return defaultValue;
+  if (const std::optional<std::int32_t> n = ParseIniInteger(*text)) return *n;
+  qCWarning(lcSettings).noquote() << ini.path() << "[" + section + "]" << key + "=" + *text
+                                  << "is not a number; the default" << defaultValue << "is used";
+  return defaultValue;
+}
 }  // namespace
 
 QString SettingsWindowsDir() {
-  QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (dir.isEmpty() || QDir::isRelativePath(dir)) dir = QDir::homePath() + QStringLiteral("/.config");
+  const QString dir = common::ConfigHome();
+  if (dir.isEmpty()) return dir;
   return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
@@ -22,22 +47,36 @@ QString SettingsPath(const QString& windowsDir) { return windowsDir + QStringLit
 
 void LoadSettings(const QString& path, GameState& state, int& startLeft, int& startTop, int defaultLeft,
                   int defaultTop) {
-  const IniFile ini(path);
-  state.SoundOn = ini.ReadInteger(SettingsSection, QStringLiteral("Sound"), 1) != 0;
-  startLeft = ini.ReadInteger(SettingsSection, QStringLiteral("Left"), defaultLeft);
-  startTop = ini.ReadInteger(SettingsSection, QStringLiteral("Top"), defaultTop);
-  state.Credits = ini.ReadInteger(GameSection, QStringLiteral("Credits"), state.Credits);
-  state.Borrowed = ini.ReadInteger(GameSection, QStringLiteral("Borrowed"), state.Borrowed);
+  // A relative path would name a file in whatever folder the game was started from.
+  const IniFile ini(QDir::isAbsolutePath(path) ? path : QString());
+  if (Refused(ini.readResult()))
+    qCWarning(lcSettings).noquote() << path << "is not read:" << Reason(ini.readResult());
+  state.SoundOn = ReadSetting(ini, SettingsSection, QStringLiteral("Sound"), 1) != 0;
+  startLeft = ReadSetting(ini, SettingsSection, QStringLiteral("Left"), defaultLeft);
+  startTop = ReadSetting(ini, SettingsSection, QStringLiteral("Top"), defaultTop);
+  state.Credits = ReadSetting(ini, GameSection, QStringLiteral("Credits"), state.Credits);
+  state.Borrowed = ReadSetting(ini, GameSection, QStringLiteral("Borrowed"), state.Borrowed);
   for (int k = 1; k <= MaxPicks; ++k) {
-    const std::int32_t n = ini.ReadInteger(GameSection, SpotKey(k), 0);
+    const std::int32_t n = ReadSetting(ini, GameSection, SpotKey(k), 0);
     // A number off the board must never reach the spots.
+    if (n > SpotCount) qCWarning(lcSettings).noquote() << path << SpotKey(k) + "=" + QString::number(n) << "is off the board; skipped";
     if (n < 1 || n > SpotCount || CountPicks(state) >= MaxPicks) continue;
     state.Spots[n - 1] = ssPicked;
   }
 }
 
-bool SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
+SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
+  auto outcome = [&](SettingsSave result) {
+    if (result != SettingsSave::Saved && error) *error = QStringLiteral("Unable to write to ") + path;
+    return result;
+  };
+  if (!QDir::isAbsolutePath(path)) return outcome(SettingsSave::FileRefused);
+  // Read again at the close, so that lines another program changed meanwhile are kept.
   IniFile ini(path);
+  // A folder in the file's place is refused by the rename below, as a file in the folder's place is.
+  if (ini.readResult() == IniFile::ReadResult::TooLarge ||
+      (ini.readResult() == IniFile::ReadResult::NotRegular && !QFileInfo(path).isDir()))
+    return outcome(SettingsSave::FileRefused);
   ini.WriteInteger(SettingsSection, QStringLiteral("Sound"), state.SoundOn ? 1 : 0);
   ini.WriteInteger(SettingsSection, QStringLiteral("Left"), left);
   ini.WriteInteger(SettingsSection, QStringLiteral("Top"), top);
@@ -52,6 +91,5 @@ bool SaveSettings(const QString& path, const GameState& state, int left, int top
   for (; k <= MaxPicks; ++k) ini.WriteInteger(GameSection, SpotKey(k), 0);
 
   const bool saved = QDir().mkpath(QFileInfo(path).absolutePath()) && ini.Save();
-  if (!saved && error) *error = QStringLiteral("Unable to write to ") + path;
-  return saved;
+  return outcome(saved ? SettingsSave::Saved : SettingsSave::Failed);
 }

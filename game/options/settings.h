@@ -6,20 +6,33 @@
 
 #include "gamestate.h"
 
-// WindowsDir: $XDG_CONFIG_HOME + "/", else $HOME + "/.config/" (always ending in "/"). An empty or relative
-// XDG_CONFIG_HOME counts as unset, as the desktop's base directory rules ask.
+// WindowsDir: the user's configuration home (common::ConfigHome) with "/" appended; empty when no home
+// can be known.
 QString SettingsWindowsDir();
 // WindowsDir + "TALVIX.INI".
 QString SettingsPath(const QString& windowsDir);
 
+enum class SettingsSave {
+  Saved,
+  // The system refused a write, or the file may not be read or written by this user, or a folder stands
+  // in its place: the close is abandoned, and a later close tries again.
+  Failed,
+  // The file is none the game may read or replace (a FIFO, device or socket, a file too large to be
+  // settings, a path that is not absolute): it is left as it is, and the close goes ahead, since no later
+  // close could save either.
+  FileRefused,
+};
+
 // The load: fills SoundOn, Credits, Borrowed and the favourite spots of `state` and the start position;
 // `state` holds its start-up values; defaultLeft/defaultTop are the centred position already worked out by
 // the caller. Never fails: a missing file, key or number gives the default. Spot numbers outside 1..80 are
-// skipped, and the board never gets more than MaxPicks picks.
+// skipped, and the board never gets more than MaxPicks picks. A file that is not a regular file or is
+// too large is not read (every value takes its default); it never blocks the load.
 void LoadSettings(const QString& path, GameState& state, int& startLeft, int& startTop, int defaultLeft,
                   int defaultTop);
 
-// The save: writes all keys; false with *error = "Unable to write to " + path when the system refuses (the
-// caller shows it with a full stop appended). Creates the folder when missing. The file is replaced in one
-// piece, so a failed save leaves the old file as it was; its other sections, keys and comments are kept.
-bool SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error);
+// The save: writes all keys. Unless Saved, *error = "Unable to write to " + path (the caller shows it with
+// a full stop appended). Creates the folder when missing. The file is replaced in one piece, so a failed
+// save leaves the old file as it was; its other sections, keys and comments are kept byte for byte. A
+// file without write permission is refused for every user, root included.
+SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error);

@@ -1,9 +1,11 @@
-// Any bytes as an INI file: reading never fails, and what is written reads back as written.
+// Any bytes as an INI file: reading never fails, an unchanged file is given back byte for byte, and what is
+// written reads back as written.
 #include "inifile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   IniFile ini = IniFile::FromText(bytes);
+  if (ini.Text() != bytes) __builtin_trap();
   const QString section = QStringLiteral("Settings");
   // The value comes from the input itself, so that odd characters reach the writer too.
   const QString text = QString::fromUtf8(bytes.left(24));

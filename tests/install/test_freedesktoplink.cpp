@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -348,13 +350,23 @@ class TestFreedesktopLink : public QObject {
     QVERIFY(link.Execute(QStringLiteral("[CreateGroup(G)]")));
     link.Close();
     QVERIFY(!link.Execute(QStringLiteral("[AddItem(/bin/true,T)]")));
+  }
+
+  // Without HOME the link writes where the game and the rest of the installer look: below the home that
+  // the password database gives.
+  void homeFromThePasswordDatabase() {
     const QByteArray oldHome = qgetenv("HOME");
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("HOME");
     FreedesktopLink homeless;
-    QVERIFY(!homeless.Open());
+    const bool opened = homeless.Open();
     qputenv("HOME", oldHome);
+    const passwd* pw = ::getpwuid(::geteuid());
+    QVERIFY(pw && pw->pw_dir[0] == '/' && pw->pw_dir[1] != 0);
+    QVERIFY(opened);
+    QCOMPARE(homeless.DataHome(), QFile::decodeName(pw->pw_dir) + QStringLiteral("/.local/share"));
+    QCOMPARE(homeless.ConfigHome(), QFile::decodeName(pw->pw_dir) + QStringLiteral("/.config"));
   }
 };
 

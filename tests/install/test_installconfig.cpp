@@ -9,7 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <inifile.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -170,8 +172,29 @@ class TestInstallConfig : public QObject {
     QVERIFY(dialogs.Shown.isEmpty());
   }
 
-  void missingIniEndsTheProgram() {
+  // Only a regular file of a sane size is read; anything else ends the program with a message, at once.
+  void unusableIniEndsTheProgram_data() {
+    QTest::addColumn<QString>("found");  // what stands at INSTALL.INI's place
+    QTest::addColumn<QString>("text");
+    const QString notFound = QStringLiteral("Installation was impossible , INSTALL.INI was not found !!");
+    const QString tooLarge = QStringLiteral("Installation was impossible , INSTALL.INI is too large !!");
+    QTest::newRow("nothing") << "nothing" << notFound;
+    QTest::newRow("a folder") << "folder" << notFound;
+    QTest::newRow("a FIFO") << "fifo" << notFound;
+    QTest::newRow("a sparse file of 100 GB") << "sparse" << tooLarge;
+    QTest::newRow("a file one byte past the bound") << "past bound" << tooLarge;
+  }
+  void unusableIniEndsTheProgram() {
+    QFETCH(QString, found);
+    QFETCH(QString, text);
     InstallFixture fx;
+    const QByteArray ini = QFile::encodeName(fx.Source() + QStringLiteral("/INSTALL.INI"));
+    if (found == QLatin1String("folder")) QVERIFY(::mkdir(ini.constData(), 0755) == 0);
+    if (found == QLatin1String("fifo")) QVERIFY(::mkfifo(ini.constData(), 0644) == 0);
+    if (found == QLatin1String("sparse") || found == QLatin1String("past bound")) {
+      fx.WriteIni("InstallTitle=Big\n");
+      QVERIFY(::truncate(ini.constData(), found == QLatin1String("sparse") ? 100LL << 30 : IniFile::MaxSize + 1) == 0);
+    }
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
@@ -179,7 +202,7 @@ class TestInstallConfig : public QObject {
     QCOMPARE(dialogs.Shown.size(), 1);
     QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
     QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));
-    QCOMPARE(dialogs.Shown[0].Text, QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+    QCOMPARE(dialogs.Shown[0].Text, text);
   }
 
   void oneInstanceAtATime() {

@@ -33,8 +33,13 @@ QString Listing(const QList<QPair<QString, QString>>& keys) {
 }
 
 enum class Failure { FolderIsFile, ReadOnlyFolder, FileSizeLimit };
+
+// What stands at the path a bounded read is given.
+enum class Found { FileOfSize, LinkToFile, DanglingLink, Folder, BelowAFile };
 }  // namespace
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Found)
+Q_DECLARE_METATYPE(IniFile::ReadResult)
 
 class TestIni : public QObject {
   Q_OBJECT
@@ -89,11 +94,17 @@ class TestIni : public QObject {
     QTest::newRow("hex 0x") << QByteArray("0x10") << 16;
     QTest::newRow("hex 0X, both letter cases") << QByteArray("0XaF") << 175;
     QTest::newRow("negative hex") << QByteArray("-0x10") << -16;
-    QTest::newRow("0x without digits is the 0 before it") << QByteArray("0x") << 0;
-    QTest::newRow("0x then no hex digit") << QByteArray("0xg1") << 0;
-    QTest::newRow("leading digits of 12abc") << QByteArray("12abc") << 12;
-    QTest::newRow("leading digits of 1.5") << QByteArray("1.5") << 1;
-    QTest::newRow("leading hex digits") << QByteArray("0x1fz") << 31;
+    QTest::newRow("0 is a number") << QByteArray("0") << 0;
+    // A text with anything beyond its digits is not a number: the default, never its leading digits.
+    QTest::newRow("0x without digits") << QByteArray("0x") << def;
+    QTest::newRow("0x then no hex digit") << QByteArray("0xg1") << def;
+    QTest::newRow("12abc") << QByteArray("12abc") << def;
+    QTest::newRow("1.5") << QByteArray("1.5") << def;
+    QTest::newRow("hex digits then a letter") << QByteArray("0x1fz") << def;
+    QTest::newRow("hex digits in a decimal") << QByteArray("12ab") << def;
+    QTest::newRow("two signs") << QByteArray("--5") << def;
+    QTest::newRow("sign after 0x") << QByteArray("0x-5") << def;
+    QTest::newRow("inner blank") << QByteArray("1 2") << def;
     QTest::newRow("not a number") << QByteArray("yes") << def;
     QTest::newRow("empty") << QByteArray("") << def;
     QTest::newRow("sign alone") << QByteArray("-") << def;
@@ -161,8 +172,16 @@ class TestIni : public QObject {
     QTest::newRow("no final line end kept") << QByteArray("[A]\nk=1") << "A" << "k" << "2" << QByteArray("[A]\nk=2");
     QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "A" << "k" << "2"
                                           << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
-    QTest::newRow("Windows-1252 file saved as UTF-8")
-        << QByteArray("[A]\nn=caf\xE9\n") << "A" << "k" << "1" << QByteArray("[A]\nn=caf\xC3\xA9\nk=1\n");
+    QTest::newRow("Windows-1252 file stays Windows-1252")
+        << QByteArray("[A]\nn=caf\xE9\n") << "A" << "k" << QString::fromUtf8("été €") << QByteArray("[A]\nn=caf\xE9\nk=\xE9t\xE9 \x80\n");
+    QTest::newRow("Windows-1252 file, a character it cannot hold")
+        << QByteArray("[A]\nn=\xE9\n") << "A" << "k" << QString::fromUtf8("a中b😀c") << QByteArray("[A]\nn=\xE9\nk=a?b?c\n");
+    QTest::newRow("UTF-8 file stays UTF-8")
+        << QByteArray("[A]\nn=caf\xC3\xA9\n") << "A" << "k" << QString::fromUtf8("é") << QByteArray("[A]\nn=caf\xC3\xA9\nk=\xC3\xA9\n");
+    QTest::newRow("mixed line ends kept line by line")
+        << QByteArray("[A]\r\nx=1\n; c\r\r\nk=1\n") << "A" << "k" << "2" << QByteArray("[A]\r\nx=1\n; c\r\r\nk=2\n");
+    QTest::newRow("new line after one without line end")
+        << QByteArray("[A]\r\nk=1") << "A" << "y" << "2" << QByteArray("[A]\r\nk=1\r\ny=2");
     QTest::newRow("names trimmed") << QByteArray("[A]\nk=1\n") << " A " << " k " << "2" << QByteArray("[A]\nk=2\n");
     QTest::newRow("value blanks written, trimmed only when read")
         << QByteArray() << "S" << "k" << " v " << QByteArray("[S]\nk= v \n");
@@ -195,6 +214,7 @@ class TestIni : public QObject {
     // What was written reads back the same from memory and from the text.
     const IniFile again = IniFile::FromText(ini.Text());
     QCOMPARE(again.Text(), after);
+    QCOMPARE(ini.ReadString(section, key, Missing), again.ReadString(section, key, Missing));
   }
 
   void writeIntegerReadsBack() {
@@ -225,6 +245,66 @@ class TestIni : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(QString, expected);
     QCOMPARE(IniFile::FromText(text).ReadString("S", "k", Missing), expected);
+  }
+
+  // A file is read whole up to the bound and not at all beyond it; what is not a regular file is not read.
+  void boundedRead_data() {
+    QTest::addColumn<Found>("found");
+    QTest::addColumn<qint64>("size");  // of the file of "[S]\nk=1\n" padded with a comment
+    QTest::addColumn<IniFile::ReadResult>("result");
+    QTest::addColumn<QString>("value");  // of [S] k
+    using R = IniFile::ReadResult;
+    QTest::newRow("file at the bound") << Found::FileOfSize << IniFile::MaxSize << R::Read << "1";
+    QTest::newRow("file one byte past the bound") << Found::FileOfSize << IniFile::MaxSize + 1 << R::TooLarge << Missing;
+    QTest::newRow("link to a file") << Found::LinkToFile << qint64(100) << R::Read << "1";
+    QTest::newRow("link to nothing") << Found::DanglingLink << qint64(0) << R::Missing << Missing;
+    QTest::newRow("folder") << Found::Folder << qint64(0) << R::NotRegular << Missing;
+    QTest::newRow("below a regular file") << Found::BelowAFile << qint64(100) << R::Missing << Missing;
+  }
+  void boundedRead() {
+    QFETCH(Found, found);
+    QFETCH(qint64, size);
+    QFETCH(IniFile::ReadResult, result);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("file.ini");
+    QByteArray text = "[S]\nk=1\n;";
+    text += QByteArray(qMax<qint64>(0, size - text.size() - 1), 'x') + "\n";
+    if (found != Found::Folder && found != Found::DanglingLink) WriteAll(file, text);
+    QString path = file;
+    if (found == Found::LinkToFile || found == Found::DanglingLink) {
+      path = dir.filePath("link.ini");
+      QVERIFY(QFile::link(QStringLiteral("file.ini"), path));
+    }
+    if (found == Found::Folder) QVERIFY(QDir(dir.path()).mkdir("file.ini"));
+    if (found == Found::BelowAFile) path = file + "/x.ini";
+    const IniFile ini(path);
+    QCOMPARE(ini.readResult(), result);
+    QCOMPARE(ini.ReadString("S", "k", Missing), value);
+  }
+
+  // A file saved without a change is the file it was, whatever its encoding and line ends.
+  void unchangedFileSavedByteForByte_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("mixed line ends, lone CR, no final line end") << QByteArray("[S]\r\nk=1\na\rb\n\r\n; c\r\r\nz=9");
+    QTest::newRow("Windows-1252 with bytes it leaves undefined")
+        << QByteArray("; \xC9t\xE9 \x81\x8D\x8F\x90\x9D\x80\n[S]\nk=\xE9\n");
+    QTest::newRow("byte order mark, then Windows-1252") << QByteArray("\xEF\xBB\xBF[S]\nk=\xE9\n");
+    QTest::newRow("NUL and control bytes") << QByteArray("[S]\nk=a") + QByteArray(1, '\0') + QByteArray("b\x01\x7F\n");
+    QTest::newRow("UTF-8 beside a stray C1 byte") << QByteArray("[S]\nn=caf\xC3\xA9\n\x85\n");
+  }
+  void unchangedFileSavedByteForByte() {
+    QFETCH(QByteArray, text);
+    QCOMPARE(IniFile::FromText(text).Text(), text);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("x.ini");
+    WriteAll(path, text);
+    QString error;
+    QVERIFY2(IniFile(path).Save(&error), qPrintable(error));
+    QCOMPARE(ReadAll(path), text);
   }
 
   void namesMatchAcrossLetterCaseOutsideAscii() {

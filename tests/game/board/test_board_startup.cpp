@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 #include "boardtest.h"
 #include "helpviewer.h"
@@ -119,6 +120,27 @@ class TestBoardStartup : public QObject {
     QVERIFY(QDir(b.Config.path()).rmdir(QStringLiteral("TALVIX.INI")));
     QVERIFY(b.Form->close());
     QVERIFY(FileText(SettingsFile(b.Config)).contains(QStringLiteral("Credits=1000")));
+  }
+
+  // A FIFO in the settings file's place neither holds up the start nor keeps the window from closing: the
+  // game starts from the defaults, says at the close that it could not save, and leaves the FIFO alone.
+  void fifoInTheFilesPlace() {
+    Board b;
+    QVERIFY(b.Form->close());
+    b.Form.reset();
+    const QByteArray fifo = QFile::encodeName(SettingsFile(b.Config));
+    QVERIFY(QFile::remove(SettingsFile(b.Config)));
+    QVERIFY(::mkfifo(fifo.constData(), 0644) == 0);
+    b.Open();
+    QCOMPARE(b.State().Credits, 1000);
+    QVERIFY(b.Form->isVisible());
+    QVERIFY(b.Form->close());
+    QVERIFY(!b.Form->isVisible());
+    QCOMPARE(b.Boxes.Seen.size(), std::size_t(1));
+    QCOMPARE(b.Boxes.Seen.front().Text, QStringLiteral("Unable to write to %1.").arg(SettingsFile(b.Config)));
+    QCOMPARE(b.Boxes.Seen.front().Icon, QMessageBox::Critical);
+    struct stat st {};
+    QVERIFY(::lstat(fifo.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
   }
 
   // Closing during a round saves the values of that moment at once; the round plays on in the window to

@@ -1,13 +1,17 @@
 // The settings file: what a load makes of a file, what a save writes, a refused save, and where the file lies.
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include "settings.h"
+#include "settingslog.h"
 
 namespace {
 constexpr int DefaultLeft = 312;
@@ -128,6 +132,39 @@ class TestSettings : public QObject {
     QCOMPARE(Picks(state), picks);
   }
 
+  // A value the load ignores and a file it does not read leave one warning each in talvix.settings, a
+  // category that is quiet unless turned on.
+  void warnings_data() {
+    QTest::addColumn<QByteArray>("file");        // null: a folder in the file's place
+    QTest::addColumn<QStringList>("warnings");  // patterns, in order
+    QTest::newRow("valid values, no warning")
+        << QByteArray("[Settings]\nSound=0\n[CurrentGame]\nCredits=0x10\nSpot_#1=0\nSpot_#2=-5\nSpot_#3=80\n") << QStringList{};
+    QTest::newRow("values that are no numbers")
+        << QByteArray("[Settings]\nLeft=1.5\n[CurrentGame]\nCredits=12abc\n")
+        << QStringList{"\\[Settings\\] Left=1.5 is not a number; the default 312 is used$",
+                       "\\[CurrentGame\\] Credits=12abc is not a number; the default 640 is used$"};
+    QTest::newRow("spot off the board") << QByteArray("[CurrentGame]\nSpot_#1=81\n") << QStringList{"Spot_#1=81 is off the board; skipped$"};
+    QTest::newRow("folder in the file's place") << QByteArray() << QStringList{"TALVIX.INI is not read: it is not a regular file$"};
+  }
+  void warnings() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, warnings);
+    QVERIFY(!lcSettings().isWarningEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("talvix.settings.warning=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = SettingsPath(dir.path() + u'/');
+    if (file.isNull()) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TALVIX.INI")));
+    else QVERIFY(WriteAll(path, file));
+    for (const QString& w : warnings) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(w));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    GameState state;
+    state.Credits = 640;
+    int left = 0, top = 0;
+    LoadSettings(path, state, left, top, DefaultLeft, DefaultTop);
+  }
+
   void save_data() {
     QTest::addColumn<QByteArray>("existing");  // null: no file and no folder yet
     QTest::addColumn<QString>("board");
@@ -177,7 +214,7 @@ class TestSettings : public QObject {
     state.Credits = 957;
     state.Borrowed = 1000;
     QString error = QStringLiteral("<unset>");
-    QVERIFY2(SaveSettings(path, state, left, top, &error), qPrintable(error));
+    QVERIFY2(SaveSettings(path, state, left, top, &error) == SettingsSave::Saved, qPrintable(error));
     QCOMPARE(ReadAll(path), expected);
 
     // The next run reads back what was saved, without the drawn spots.
@@ -228,23 +265,32 @@ class TestSettings : public QObject {
 
     const QString path = SettingsPath(folder + u'/');
     QString error;
-    QVERIFY(!SaveSettings(path, Board("picks: 1 2"), 0, 0, &error));
+    QCOMPARE(SaveSettings(path, Board("picks: 1 2"), 0, 0, &error), SettingsSave::Failed);
     QCOMPARE(error, QStringLiteral("Unable to write to ") + path);
     QCOMPARE(ReadAll(oldFile), old);
   }
 
+  // $PW in an expected folder: the home the password database gives.
   void windowsDir_data() {
-    QTest::addColumn<QByteArray>("xdg");  // null: unset
+    QTest::addColumn<QByteArray>("home");  // null: unset
+    QTest::addColumn<QByteArray>("xdg");   // null: unset
     QTest::addColumn<QString>("expected");
-    QTest::newRow("unset") << QByteArray() << "/home/player/.config/";
-    QTest::newRow("set") << QByteArray("/srv/cfg") << "/srv/cfg/";
-    QTest::newRow("set with its slash") << QByteArray("/srv/cfg/") << "/srv/cfg/";
-    QTest::newRow("empty counts as unset") << QByteArray("") << "/home/player/.config/";
-    QTest::newRow("relative counts as unset") << QByteArray("cfg") << "/home/player/.config/";
+    const QByteArray player = "/home/player";
+    QTest::newRow("unset") << player << QByteArray() << "/home/player/.config/";
+    QTest::newRow("set") << player << QByteArray("/srv/cfg") << "/srv/cfg/";
+    QTest::newRow("set with its slash") << player << QByteArray("/srv/cfg/") << "/srv/cfg/";
+    QTest::newRow("empty counts as unset") << player << QByteArray("") << "/home/player/.config/";
+    QTest::newRow("relative counts as unset") << player << QByteArray("cfg") << "/home/player/.config/";
+    QTest::newRow("HOME unset: the password database") << QByteArray() << QByteArray() << "$PW/.config/";
+    QTest::newRow("HOME empty: the password database") << QByteArray("") << QByteArray() << "$PW/.config/";
   }
   void windowsDir() {
+    QFETCH(QByteArray, home);
     QFETCH(QByteArray, xdg);
     QFETCH(QString, expected);
+    const passwd* pw = ::getpwuid(::geteuid());
+    QVERIFY(pw && pw->pw_dir[0] == '/' && pw->pw_dir[1] != 0);
+    expected.replace(QStringLiteral("$PW"), QFile::decodeName(pw->pw_dir));
     const QByteArray oldHome = qgetenv("HOME");
     const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
@@ -253,7 +299,8 @@ class TestSettings : public QObject {
       if (hadXdg) qputenv("XDG_CONFIG_HOME", oldXdg);
       else qunsetenv("XDG_CONFIG_HOME");
     });
-    qputenv("HOME", "/home/player");
+    if (home.isNull()) qunsetenv("HOME");
+    else qputenv("HOME", home);
     if (xdg.isNull()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", xdg);
     QCOMPARE(SettingsWindowsDir(), expected);
