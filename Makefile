@@ -7,7 +7,7 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Un
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_ARGS ?= --output-on-failure -j$(JOBS)
 
-.PHONY: all deps build build-asan build-fuzz run test test-plain test-asan test-fuzz bench fuzz dist clean
+.PHONY: all deps build build-asan build-fuzz run test test-plain test-asan test-fuzz bench fuzz dist deb clean
 
 all: build
 
@@ -53,3 +53,9 @@ clean:
 
 dist: build
 	bash install/make-dist.sh $(BUILD)/bin dist
+
+# The Debian package of the plain build, copied to the top folder: sudo apt install ./talvix_<version>_<arch>.deb
+deb: build
+	rm -f $(BUILD)/package/talvix_*.deb
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	cp $(BUILD)/package/talvix_*.deb .

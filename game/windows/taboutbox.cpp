@@ -11,6 +11,7 @@
 
 #include "art.h"
 #include "dialogframe.h"
+#include "version.h"
 #include "websettings.h"
 
 namespace {
@@ -61,6 +62,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   ProductName = TextLabel(Panel1, "ProductName", QStringLiteral("Orvanta"), SansSerif(24, true), Qt::red);
   ProductName->move(48, 8);
   ProductName->adjustSize();
+
+  Version = TextLabel(Panel1, "Version", QStringLiteral("Version ") + QLatin1String(TalvixVersion), SansSerif(11, false),
+                      Qt::black);
+  Version->move(48, 44);
+  Version->adjustSize();
 
   Comments = TextLabel(Panel1, "Comments", QStringLiteral("Visit Brivant on the Internet:"), SansSerif(13, false), Qt::red);
   Comments->setGeometry(8, 80, 265, 25);

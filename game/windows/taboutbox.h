@@ -1,5 +1,5 @@
 #pragma once
-// The About box: the game's name and icon, the maker's web address and slogan, and an OK button.
+// The About box: the game's name, version and icon, the maker's web address and slogan, and an OK button.
 
 #include <QDialog>
 
@@ -18,6 +18,7 @@ class TAboutBox final : public QDialog {
   QFrame* Panel1 = nullptr;
   QLabel* ProgramIcon = nullptr;
   QLabel* ProductName = nullptr;
+  QLabel* Version = nullptr;  // "Version " and the version of the build
   QLabel* Comments = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;

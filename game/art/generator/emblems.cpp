@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -110,16 +111,22 @@ void PaintGlobeWithOrbit(QPainter& p, QPointF c, qreal r) {
 }
 }  // namespace
 
-QImage ProgramIcon() {
-  QImage icon = Transparent(128, 128);
+QImage ProgramIcon(int size) {
+  QImage icon = Transparent(size, size);
   QPainter p(&icon);
   p.setRenderHint(QPainter::Antialiasing);
+  // Drawn on a 128-unit canvas at the size asked for. Below 48 pixels the board has fewer, larger spots,
+  // the outlines are at least a pixel wide and the ball carries no number, which could not be read there.
+  const qreal unit = size / 128.0;
+  p.scale(unit, unit);
+  const bool small = size < 48;
+  const qreal pixel = 1 / unit;
 
   const QRectF plate(4, 4, 120, 120);
   QLinearGradient plateFill(plate.topLeft(), plate.bottomLeft());
   plateFill.setColorAt(0.0, QColor(28, 34, 70));
   plateFill.setColorAt(1.0, QColor(6, 8, 22));
-  p.setPen(QPen(QColor(90, 110, 190), 2.5));
+  p.setPen(QPen(QColor(90, 110, 190), std::max<qreal>(2.5, pixel)));
   p.setBrush(plateFill);
   p.drawRoundedRect(plate, 22, 22);
 
@@ -127,13 +134,14 @@ QImage ProgramIcon() {
   const QColor blue(0, 0, 255), darkBlue(0, 0, 128);
   const QColor yellow(255, 255, 0), olive(128, 128, 0);
   const QColor red(255, 0, 0), darkRed(128, 0, 0);
-  for (int row = 0; row < 4; ++row) {
-    for (int col = 0; col < 4; ++col) {
-      const QRectF cell(16 + col * 25, 18 + row * 19, 22, 15);
-      const int n = row * 4 + col;
-      if (n == 1 || n == 6 || n == 11)
+  const int cells = small ? 2 : 4;
+  for (int row = 0; row < cells; ++row) {
+    for (int col = 0; col < cells; ++col) {
+      const QRectF cell = small ? QRectF(14 + col * 50, 16 + row * 38, 44, 30) : QRectF(16 + col * 25, 18 + row * 19, 22, 15);
+      const int n = row * cells + col;
+      if (small ? n == 1 : (n == 1 || n == 6 || n == 11))
         PaintMiniTile(p, cell, yellow, olive);
-      else if (n == 4 || n == 14)
+      else if (small ? n == 2 : (n == 4 || n == 14))
         PaintMiniTile(p, cell, red, darkRed);
       else
         PaintMiniTile(p, cell, blue, darkBlue);
@@ -151,17 +159,19 @@ QImage ProgramIcon() {
   p.drawEllipse(ballCentre + QPointF(4, 30), 30, 9);
   PaintSphere(p, ballCentre, ballRadius, QColor(230, 20, 20));
   p.setBrush(QColor(255, 250, 235));
-  p.setPen(QPen(QColor(120, 0, 0), 1.5));
+  p.setPen(QPen(QColor(120, 0, 0), std::max<qreal>(1.5, pixel)));
   p.drawEllipse(ballCentre, ballRadius * 0.56, ballRadius * 0.56);
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(27);
-  font.setBold(true);
-  QPainterPath number;
-  number.addText(0, 0, font, QStringLiteral("80"));
-  number.translate(ballCentre - number.boundingRect().center());
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(20, 20, 20));
-  p.drawPath(number);
+  if (!small) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(27);
+    font.setBold(true);
+    QPainterPath number;
+    number.addText(0, 0, font, QStringLiteral("80"));
+    number.translate(ballCentre - number.boundingRect().center());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 20, 20));
+    p.drawPath(number);
+  }
   PaintHighlight(p, ballCentre, ballRadius);
   return icon;
 }

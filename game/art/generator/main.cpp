@@ -1,5 +1,7 @@
-// artgen ART_DIR: draws every picture into ART_DIR/pictures and every wave file into ART_DIR/sounds.
+// artgen ART_DIR: draws every picture into ART_DIR/pictures and every wave file into ART_DIR/sounds, and
+// the desktop icons into ART_DIR/icons and the manual's page of odds into ART_DIR/help/TALVIX.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStringList>
@@ -11,6 +13,7 @@
 #include "digits.h"
 #include "emblems.h"
 #include "glyphs.h"
+#include "oddspage.h"
 #include "sounds.h"
 #include "tiles.h"
 #include "wavefile.h"
@@ -57,7 +60,7 @@ std::vector<PictureJob> Pictures() {
       {"PayoffHits", HitsHeading},
       {"HelpGlyph", QuestionGlyph},
       {"OkGlyph", CheckGlyph},
-      {"talvix", [](int) { return ProgramIcon(); }, false},
+      {"talvix", [](int) { return ProgramIcon(128); }, false},
       {"cd", [](int) { return CompactDisc(); }, false},
       {"browsers", [](int) { return BrowserPair(); }, false},
       {"browser", [](int) { return BrowserEmblem(); }, false},
@@ -88,6 +91,7 @@ const SoundJob Sounds[] = {
     {"TALVIX0.WAV", PickSound}, {"TALVIX1.WAV", BallSound},  {"TALVIX2.WAV", BetSound},
     {"TALVIX3.WAV", PaySound},  {"TALVIX4.WAV", BonusSound},
 };
+const int IconSizes[] = {16, 32, 48, 64, 128, 256};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +104,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir art(args[1]);
-  if (!art.mkpath(QStringLiteral("pictures")) || !art.mkpath(QStringLiteral("sounds"))) {
+  if (!art.mkpath(QStringLiteral("pictures")) || !art.mkpath(QStringLiteral("sounds")) ||
+      !art.mkpath(QStringLiteral("help/TALVIX"))) {
     std::fprintf(stderr, "artgen: cannot create the output folders in %s\n", qPrintable(args[1]));
     return 1;
   }
@@ -122,6 +127,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
       ++failures;
     }
+  }
+  // The desktop's icon theme takes the icon at each of its sizes, each drawn for that size.
+  if (!art.mkpath(QStringLiteral("icons"))) ++failures;
+  for (int size : IconSizes) {
+    const QString path = art.filePath(QStringLiteral("icons/talvix-%1.png").arg(size));
+    if (!ProgramIcon(size).save(path, "PNG")) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+      ++failures;
+    }
+  }
+  const QString oddsPath = art.filePath(QStringLiteral("help/TALVIX/odds.html"));
+  QFile odds(oddsPath);
+  if (!odds.open(QIODevice::WriteOnly | QIODevice::Truncate) || odds.write(OddsPage().toUtf8()) < 0 || !odds.flush()) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(oddsPath));
+    ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -744,6 +744,7 @@ void TestWindows::fixedTexts() {
   TAboutBox about;
   QCOMPARE(about.Label1->text(), WebAddress());
   QCOMPARE(about.Label2->text(), Slogan());
+  QCOMPARE(about.Version->text(), QStringLiteral("Version " TALVIX_PROJECT_VERSION));
 }
 
 QTEST_MAIN(TestWindows)
