@@ -1,4 +1,5 @@
-#include "tform1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/board/tform1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,20 +11,22 @@
 #include <QScreen>
 #include <QtMath>
 
-#include "art.h"
-#include "clientarea.h"
-#include "dialogframe.h"
-#include "draw.h"
-#include "geometry.h"
-#include "helpviewer.h"
-#include "inifile.h"
-#include "picturebutton.h"
-#include "settings.h"
-#include "sounds.h"
-#include "taboutbox.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tfreecd.h"
+#include "game/art/art.h"
+#include "game/board/clientarea.h"
+#include "game/windows/dialogframe.h"
+#include "game/rules/draw.h"
+#include "game/rules/geometry.h"
+#include "game/windows/helpviewer.h"
+#include "common/ini/inifile.h"
+#include "game/board/picturebutton.h"
+#include "game/options/settings.h"
+#include "game/options/sounds.h"
+#include "game/windows/taboutbox.h"
+#include "game/windows/tform2.h"
+#include "game/windows/tform3.h"
+#include "game/windows/tfreecd.h"
+
+namespace talvix {
 
 namespace {
 constexpr int MainWindowHelpContext = 41002;
@@ -35,9 +38,9 @@ constexpr int DotWidth = 4;
 
 const QString Caption = QStringLiteral("Orvanta");
 
-QFont LabelFont() { return SansSerif(11, false); }  // 8 points, regular
-QFont SpotFont() { return SansSerif(16, true); }    // 12 points, bold
-QFont BufferFont() { return SansSerif(11, false); }  // an off-screen picture's default, 8 points
+QFont LabelFont() { return common::SansSerif(11, false); }  // 8 points, regular
+QFont SpotFont() { return common::SansSerif(16, true); }    // 12 points, bold
+QFont BufferFont() { return common::SansSerif(11, false); }  // an off-screen picture's default, 8 points
 
 struct Look {
   const char* Tile;
@@ -72,7 +75,7 @@ int VirtualKey(int key) {
   return 0;
 }
 
-bool StoredInteger(const IniFile& file, const QString& key) {
+bool StoredInteger(const common::IniFile& file, const QString& key) {
   // Two different defaults agree only when the key holds a number.
   return file.ReadInteger(QStringLiteral("Settings"), key, 0) == file.ReadInteger(QStringLiteral("Settings"), key, 1);
 }
@@ -124,7 +127,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   Menu = BuildMainMenu(this);
   setMenuBar(Menu.MainMenu1);
   Client = new ClientArea(*this);
-  Client->setFont(SansSerif(11, false));
+  Client->setFont(common::SansSerif(11, false));
   setCentralWidget(Client);
   Client->setFocus();
   resize(ClientWidth, ClientHeight + Menu.MainMenu1->sizeHint().height());
@@ -180,7 +183,7 @@ void TForm1::FormCreate() {
   const QPoint byClient = centred(frameGeometry().size());
   const QString settings = SettingsPath(WindowsDir);
   LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
-  const IniFile stored(settings);
+  const common::IniFile stored(settings);
   const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
   const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
   StoredPlace = QPoint(StartLeft, StartTop);
@@ -584,3 +587,5 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   event->accept();
 }
+
+}  // namespace talvix
