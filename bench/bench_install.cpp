@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Expanding a set of compressed files: the installer's copy (libmspack with buffered output) against
 // Debian's msexpand on the same files. Prints both times and their ratio.
-#include "filecopy.h"
+#include "install/filecopy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+
+using namespace install;
 
 namespace {
 

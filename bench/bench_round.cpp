@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One real round on the real clock through the main window: how close the draw and the count-up come to
 // their minimum times, and how much processor time a round takes.
 #include <QApplication>
@@ -6,8 +7,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "draw.h"
-#include "tform1.h"
+#include "game/rules/draw.h"
+#include "game/board/tform1.h"
+
+using namespace talvix;
 
 namespace {
 // The real tick counter, but a fixed time of day, so the draw is known: a round without the bonus ball

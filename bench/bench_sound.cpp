@@ -24,7 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "sounds.h"
+#include "game/options/sounds.h"
+
+using namespace talvix;
 
 namespace {
 using Steady = std::chrono::steady_clock;

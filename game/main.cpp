@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 
-#include "art.h"
-#include "tform1.h"
+#include "game/art/art.h"
+#include "game/board/tform1.h"
+
+using namespace talvix;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -12,7 +15,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Orvanta"));
   QApplication::setDesktopFileName(QStringLiteral("talvix"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
-  InstallFonts();
+  common::InstallFonts();
   TForm1 Form1;
   Form1.show();
   return QApplication::exec();

@@ -1,4 +1,7 @@
-#include "ddeclientconv.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/ddeclientconv.h"
+
+namespace install {
 
 void DdeClientConv::OpenAtLoad() {
   if (!Link || !Link->Open()) Named = false;
@@ -20,3 +23,5 @@ void DdeClientConv::CloseLink() {
 void DdeClientConv::NoteInstalledFile(const QString& path) {
   if (Link) Link->NoteInstalledFile(path);
 }
+
+}  // namespace install

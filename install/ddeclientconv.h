@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's client of the Program Manager link, with the link's life as the installer needs it: opened
 // while the window loads; when that first open fails, the link is left without a name, so every later
 // open does nothing and every command is refused.
 
-#include "programmanagerlink.h"
+#include "install/programmanagerlink.h"
+
+namespace install {
 
 class DdeClientConv {
  public:
@@ -24,3 +27,5 @@ class DdeClientConv {
   ProgramManagerLink* Link;
   bool Named = true;
 };
+
+}  // namespace install

@@ -1,4 +1,7 @@
-#include "desktopentry.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/desktopentry.h"
+
+namespace install {
 
 QString SafeFileName(const QString& text) {
   QString out;
@@ -64,3 +67,5 @@ QStringList SplitCommandLine(const QString& commandLine) {
   if (!word.isEmpty()) words.append(word);
   return words;
 }
+
+}  // namespace install

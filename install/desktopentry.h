@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces of desktop menu files that outside text reaches: file names made from titles, string values
 // and the quoting of Exec.
 
 #include <QString>
 #include <QStringList>
+
+namespace install {
 
 // A file-name form of a group name or title: ASCII letters, digits, "." and "_" only, never starting with
 // ".", never empty, at most 64 characters. It can name no other folder and no hidden file.
@@ -22,3 +25,5 @@ QString ExecValue(const QStringList& arguments);
 
 // Splits an item's command line into words at blanks.
 QStringList SplitCommandLine(const QString& commandLine);
+
+}  // namespace install

@@ -1,7 +1,8 @@
-#include "filecopy.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/filecopy.h"
 
-#include "installlog.h"
-#include "lzexpand.h"
+#include "install/installlog.h"
+#include "install/lzexpand.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace install {
 
 namespace {
 
@@ -147,3 +150,5 @@ void CopyIntoPlace(const QByteArray& sourcePath, const QByteArray& destPath, mod
   }
   if (copied) copied();
 }
+
+}  // namespace install

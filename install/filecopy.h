@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Listing a diskette and putting one file into place. The DOS attribute byte is carried here by the
 // permission bits: read-only means no write bit; hidden files (a leading "."), folders, links and other
@@ -8,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <sys/types.h>
+
+namespace install {
 
 // An error that ends an installation run; the standard error report shows Message.
 struct InstallError {
@@ -53,3 +56,5 @@ void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t at
 // The same for paths in the file system's own bytes.
 void CopyIntoPlace(const QByteArray& nativeSourcePath, const QByteArray& nativeDestPath, mode_t attributes,
                    const std::function<void()>& copied);
+
+}  // namespace install

@@ -1,8 +1,9 @@
-#include "freedesktoplink.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/freedesktoplink.h"
 
-#include "desktopentry.h"
-#include "home.h"
-#include "installlog.h"
+#include "install/desktopentry.h"
+#include "common/home/home.h"
+#include "install/installlog.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace install {
 
 namespace {
 
@@ -239,3 +242,5 @@ bool FreedesktopLink::MakeRunnable(const QString& path) const {
   }
   return true;
 }
+
+}  // namespace install

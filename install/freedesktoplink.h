@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Program Manager link carried out on the freedesktop.org desktop menu of the user: a group becomes a
 // menu folder (a .directory file and a merged .menu file), an item a .desktop entry in that folder.
@@ -8,12 +9,14 @@
 // look the program up before they read "%%" as "%".
 // Folders: the user's data and configuration homes (common::DataHome, common::ConfigHome), read at Open.
 
-#include "programmanagerlink.h"
-#include "progmancommands.h"
+#include "install/programmanagerlink.h"
+#include "install/progmancommands.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+namespace install {
 
 class FreedesktopLink final : public ProgramManagerLink {
  public:
@@ -45,3 +48,5 @@ class FreedesktopLink final : public ProgramManagerLink {
   QStringList InstalledFiles;  // absolute paths, as the installer reported them; kept across Close
   QSet<QString> ItemFiles;  // entry file names (without ".desktop") written since the group was created
 };
+
+}  // namespace install

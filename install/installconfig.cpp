@@ -1,6 +1,9 @@
-#include "installconfig.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/installconfig.h"
 
-#include "installlog.h"
+#include "install/installlog.h"
+
+namespace install {
 
 InstallConfigRecord InstallConfig;
 
@@ -138,3 +141,5 @@ QString TargetFolder(const QString& dir, const QString& home) {
   if (dir.startsWith(QLatin1String("~/"))) return base + dir.mid(1);
   return base + QLatin1Char('/') + dir;
 }
+
+}  // namespace install

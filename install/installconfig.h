@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's configuration: what INSTALL.INI and the system say, filled once at start-up and only
 // read afterwards.
@@ -7,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+namespace install {
 
 inline constexpr int MaxListEntries = 10;
 inline constexpr int MaxListText = 40;
@@ -60,3 +63,5 @@ InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section,
 // folder and any other relative path is taken from the home folder, so the result never depends on the
 // current folder. An absolute path and an empty text are returned as they stand. `home` is absolute.
 QString TargetFolder(const QString& dir, const QString& home);
+
+}  // namespace install

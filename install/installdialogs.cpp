@@ -1,7 +1,10 @@
-#include "installdialogs.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/installdialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+namespace install {
 
 namespace {
 void Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
@@ -27,3 +30,5 @@ bool MessageBoxDialogs::AskYesNo(QWidget* parent, const QString& text) {
                   parent);
   return box.exec() == QMessageBox::Yes;
 }
+
+}  // namespace install

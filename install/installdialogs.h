@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's modal prompts and messages, behind an interface so that a test answers them while the
 // real window runs. Texts and captions are the caller's; each operation fixes the icon and the buttons.
@@ -5,6 +6,8 @@
 #include <QString>
 
 class QWidget;
+
+namespace install {
 
 class InstallDialogs {
  public:
@@ -27,3 +30,5 @@ class MessageBoxDialogs final : public InstallDialogs {
   void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& text) override;
 };
+
+}  // namespace install

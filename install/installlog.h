@@ -5,6 +5,10 @@
 
 #include <QLoggingCategory>
 
+namespace install {
+
 Q_DECLARE_LOGGING_CATEGORY(lcInstallConfig)  // install.config: INSTALL.INI and the folders worked out
 Q_DECLARE_LOGGING_CATEGORY(lcInstallCopy)    // install.copy: listing and copying the diskettes
 Q_DECLARE_LOGGING_CATEGORY(lcInstallMenu)    // install.menu: the desktop menu files
+
+}  // namespace install

@@ -1,4 +1,5 @@
-#include "lzexpand.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/lzexpand.h"
 
 #include <QFile>
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace install {
 
 namespace {
 
@@ -258,3 +261,5 @@ CopyResult CopyExpanding(const QByteArray& sourcePath, int out) {
   if (err != MSPACK_ERR_OK || dst.Written != info->Length) return {CopyResult::Damaged, 0};
   return result;
 }
+
+}  // namespace install

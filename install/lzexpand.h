@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The LZ expansion library's two contracts carried out with libmspack's SZDD decompressor: the name a file
 // had before compression, and a copy that expands compressed files and passes every other file through.
@@ -6,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+
+namespace install {
 
 struct SzddInfo {
   bool Compressed = false;  // a regular SZDD file (mode 'A'); other look-alikes count as plain files
@@ -37,3 +40,5 @@ struct CopyResult {
 // Damaged carry the system's errno. Follows no link and opens nothing but regular files.
 CopyResult CopyExpanding(const QString& sourcePath, int out);
 CopyResult CopyExpanding(const QByteArray& nativeSourcePath, int out);
+
+}  // namespace install

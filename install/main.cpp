@@ -1,16 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer program: one copy at a time, its window, the desktop menu as its Program Manager.
-#include "fonts.h"
-#include "freedesktoplink.h"
-#include "installdialogs.h"
-#include "singleinstance.h"
-#include "tform1.h"
+#include "common/fonts/fonts.h"
+#include "install/freedesktoplink.h"
+#include "install/installdialogs.h"
+#include "install/singleinstance.h"
+#include "install/tform1.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+using namespace common;
+using namespace install;
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  InstallFonts();
+  common::InstallFonts();
   const auto lock = AcquireInstanceLock(InstanceLockPath());
   if (!lock) {
     QMessageBox::information(nullptr, QStringLiteral("Installation sous Windows"),

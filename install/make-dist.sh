@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the installation set of Orvanta from a build's bin folder:
 #   make-dist.sh BIN_DIR [OUT_DIR]   (OUT_DIR defaults to "dist")
 # OUT_DIR/disk1/ then holds the installer, its INSTALL.INI and the game's files. A diskette holds plain

@@ -1,4 +1,7 @@
-#include "progmancommands.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/progmancommands.h"
+
+namespace install {
 
 namespace {
 
@@ -83,3 +86,5 @@ QString ProgmanField(const QString& field) {
                      !field.contains(QLatin1Char('[')) && !field.contains(QLatin1Char(']'));
   return plain ? field : QLatin1Char('"') + field + QLatin1Char('"');
 }
+
+}  // namespace install

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a Program Manager request: one or more bracketed commands such as
 // [CreateGroup(name,file)][AddItem("a, b",title)]. Names match without regard to case; parentheses are
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+namespace install {
 
 struct ProgmanCommand {
   QString Name;
@@ -20,3 +23,5 @@ std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request)
 // `field` as one argument of a request: unchanged when the reader takes it back as it stands, else in
 // double quotes. A field holding '"' cannot be quoted and is returned unchanged; the reader then refuses it.
 QString ProgmanField(const QString& field);
+
+}  // namespace install

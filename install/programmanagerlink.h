@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Program Manager link: something that accepts or refuses Program Manager command strings such as
 // "[CreateGroup(name)]" and "[AddItem(command line,title)]".
 
 #include <QString>
+
+namespace install {
 
 class ProgramManagerLink {
  public:
@@ -17,3 +20,5 @@ class ProgramManagerLink {
   // it is read with the file's name whole, blanks and all.
   virtual void NoteInstalledFile(const QString& path) { (void)path; }
 };
+
+}  // namespace install

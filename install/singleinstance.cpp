@@ -1,7 +1,10 @@
-#include "singleinstance.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/singleinstance.h"
 
 #include <QDir>
 #include <QStandardPaths>
+
+namespace install {
 
 std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& lockPath) {
   auto lock = std::make_unique<QLockFile>(lockPath);
@@ -15,3 +18,5 @@ QString InstanceLockPath() {
   if (dir.isEmpty()) dir = QDir::tempPath();
   return dir + QStringLiteral("/install-utility.lock");
 }
+
+}  // namespace install

@@ -1,13 +1,14 @@
-#include "tform1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/tform1.h"
 
-#include "filecopy.h"
-#include "fonts.h"
-#include "home.h"
-#include "installconfig.h"
-#include "installdialogs.h"
-#include "installlog.h"
-#include "lzexpand.h"
-#include "progmancommands.h"
+#include "install/filecopy.h"
+#include "common/fonts/fonts.h"
+#include "common/home/home.h"
+#include "install/installconfig.h"
+#include "install/installdialogs.h"
+#include "install/installlog.h"
+#include "install/lzexpand.h"
+#include "install/progmancommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,9 +25,11 @@
 #include <QStyle>
 #include <QWindow>
 #include <cerrno>
-#include <inifile.h>
+#include "common/ini/inifile.h"
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace install {
 
 namespace {
 
@@ -59,7 +62,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
       Dialogs(dialogs) {
   setObjectName(QStringLiteral("Form1"));
   setFixedSize(378, 262);
-  setFont(SansSerif(11, true));
+  setFont(common::SansSerif(11, true));
 
   auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(QLatin1String(name));
@@ -69,12 +72,12 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   place(Label2, "Label2", 9, 8, 360, 38);
   Label2->setWordWrap(true);
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label2->setFont(SansSerif(11, false));
+  Label2->setFont(common::SansSerif(11, false));
 
   Label1 = new QLabel(QStringLiteral("Directory:"), this);
   place(Label1, "Label1", 54, 79, 57, 16);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label1->setFont(SansSerif(13, false));
+  Label1->setFont(common::SansSerif(13, false));
 
   DirName = new QLineEdit(this);
   place(DirName, "DirName", 120, 80, 249, 24);
@@ -84,7 +87,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   Label3 = new QLabel(QStringLiteral(" Windows Group:"), this);
   place(Label3, "Label3", 8, 116, 101, 16);
   Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label3->setFont(SansSerif(13, false));
+  Label3->setFont(common::SansSerif(13, false));
 
   GroupTitle = new QLineEdit(this);
   place(GroupTitle, "GroupTitle", 120, 112, 249, 24);
@@ -93,7 +96,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   place(Panel1, "Panel1", 8, 152, 361, 29);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setFont(SansSerif(13, false));
+  Panel1->setFont(common::SansSerif(13, false));
   Panel1->setStyleSheet(QStringLiteral("color: red;"));
 
   Gauge1 = new QProgressBar(this);
@@ -127,18 +130,18 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
 
 void TForm1::FormCreate() {
   InstallConfig = InstallConfigRecord();
-  const QString home = HomeFolder();
+  const QString home = common::HomeFolder();
   InstallConfig.WinDir = common::ConfigHome();
   InstallConfig.SysDir = home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/lib"));
   InstallConfig.SourceDir = QFileInfo(ApplicationFilePath).absolutePath();
   if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
 
-  const IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
-  const IniFile::ReadResult read = ini.readResult();
-  if (read == IniFile::ReadResult::Missing || read == IniFile::ReadResult::NotRegular ||
-      read == IniFile::ReadResult::TooLarge) {
+  const common::IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
+  const common::IniFile::ReadResult read = ini.readResult();
+  if (read == common::IniFile::ReadResult::Missing || read == common::IniFile::ReadResult::NotRegular ||
+      read == common::IniFile::ReadResult::TooLarge) {
     Dialogs->ShowPlain(nullptr, ProgramFileName,
-                       read == IniFile::ReadResult::TooLarge
+                       read == common::IniFile::ReadResult::TooLarge
                            ? QStringLiteral("Installation was impossible , INSTALL.INI is too large !!")
                            : QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
     IsLoaded = false;
@@ -243,7 +246,7 @@ bool TForm1::CopyDiskette() {
 
 void TForm1::CreateButtonClick() {
   SetBusy(true);
-  const QString dir = TargetFolder(DirName->text(), HomeFolder());
+  const QString dir = TargetFolder(DirName->text(), common::HomeFolder());
   if (dir != DirName->text()) DirName->setText(dir);
   if (!QFileInfo(dir).isDir() && (dir.isEmpty() || !QDir().mkpath(dir))) {
     SetBusy(false);
@@ -335,3 +338,5 @@ void TForm1::CreateGroupAndItems() {
   Createbutton->hide();
   BitBtn1->setFocus();
 }
+
+}  // namespace install

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's window: it proposes the target folder and group from INSTALL.INI, copies every
 // diskette's files into place on Install, and then creates the Program Manager group and its items.
 
-#include "ddeclientconv.h"
+#include "install/ddeclientconv.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -13,12 +14,15 @@
 #include <optional>
 #include <sys/types.h>
 
-class InstallDialogs;
-class ProgramManagerLink;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+
+namespace install {
+
+class InstallDialogs;
+class ProgramManagerLink;
 
 class TForm1 : public QDialog {
   Q_OBJECT
@@ -74,3 +78,5 @@ class TForm1 : public QDialog {
   bool Busy = false;
   QSet<QString> CleanedFolders;  // destination folders of this run already rid of unfinished copies
 };
+
+}  // namespace install

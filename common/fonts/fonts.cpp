@@ -1,4 +1,7 @@
-#include "fonts.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/fonts/fonts.h"
+
+namespace common {
 
 void InstallFonts() {
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -10,3 +13,5 @@ QFont SansSerif(int pixelSize, bool bold) {
   f.setBold(bold);
   return f;
 }
+
+}  // namespace common

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The face the windows of both programs are designed in, "MS Sans Serif", carried by a free face.
 
 #include <QFont>
+
+namespace common {
 
 // Maps "MS Sans Serif" to the free face that ships with the programs. Call once after the application
 // object exists.
@@ -9,3 +12,5 @@ void InstallFonts();
 
 // "MS Sans Serif" at `pixelSize` pixels (8 pt = 11 px, 10 pt = 13, 12 pt = 16, 14 pt = 19, 18 pt = 24).
 QFont SansSerif(int pixelSize, bool bold);
+
+}  // namespace common

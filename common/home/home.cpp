@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "home.h"
+#include "common/home/home.h"
 
 #include <QFile>
 #include <cerrno>

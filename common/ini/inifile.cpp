@@ -1,4 +1,5 @@
-#include "inifile.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ini/inifile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace common {
 
 // The rules this reader and writer keep:
 // - A line whose first non-blank character is "[" names a section: the text up to the first "]" (or the rest
@@ -382,3 +385,5 @@ bool IniFile::Save(QString* error) const {
   if (!file.commit()) return fail(file.errorString());
   return true;
 }
+
+}  // namespace common

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An INI file read and written by the rules of the Windows profile functions: section and key names
 // without regard to case, the first match wins, values trimmed, integers as "0x" hex or decimal. Writing
@@ -10,6 +11,8 @@
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+
+namespace common {
 
 // The integer a value's text gives: an optional sign, then "0x" or "0X" and hexadecimal digits, or decimal
 // digits, and nothing else ("12abc", "1.5" and "0x" are no numbers). Blanks around are ignored; numbers
@@ -83,3 +86,5 @@ class IniFile {
   bool Crlf = false;  // new lines end with CR LF, as the file's first line does; a new file uses LF
   bool Bom = false;   // the file starts with a UTF-8 byte order mark, written back on save
 };
+
+}  // namespace common

@@ -1,11 +1,14 @@
-#include "art.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/art.h"
 
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 
-#include "artlog.h"
+#include "game/art/artlog.h"
+
+namespace talvix {
 
 namespace {
 QImage Load(const QString& file, qreal ratio) {
@@ -62,3 +65,5 @@ void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture, 
                     QRectF(source.x() * d, source.y() * d, source.width() * d, source.height() * d));
   painter.restore();
 }
+
+}  // namespace talvix

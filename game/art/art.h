@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's shipped artwork (compiled-in pictures) and its fonts.
 
@@ -6,9 +7,11 @@
 #include <QRect>
 #include <QString>
 
-#include "fonts.h"
+#include "common/fonts/fonts.h"
 
 class QPainter;
+
+namespace talvix {
 
 // The picture `name` (for example "Image1", "Digits") for a screen of device pixel ratio `ratio`: above 1
 // the 2x set ("name@2x", with a device pixel ratio of 2, so it covers the same logical size), else the 1x
@@ -25,3 +28,5 @@ QIcon Glyph(const QString& name);
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture);
 // The same for the part `source` (logical pixels of the picture) of `picture`.
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture, const QRect& source);
+
+}  // namespace talvix

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "artlog.h"
+#include "game/art/artlog.h"
+
+namespace talvix {
 
 Q_LOGGING_CATEGORY(lcArt, "talvix.art", QtCriticalMsg)
+
+}  // namespace talvix

@@ -1,12 +1,15 @@
-#include "clientarea.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/board/clientarea.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "art.h"
+#include "game/art/art.h"
 
-#include "tform1.h"
+#include "game/board/tform1.h"
+
+namespace talvix {
 
 ClientArea::ClientArea(TForm1& form) : QWidget(&form), Form(form) {
   setObjectName(QStringLiteral("Form1"));
@@ -54,3 +57,5 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
   // The key is not marked as handled.
   event->ignore();
 }
+
+}  // namespace talvix

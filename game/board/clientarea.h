@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's client area: shows the window's surface and hands the mouse and keys of its own area
 // (not those of the picture buttons on it) to the window's handlers.
 
 #include <QWidget>
+
+namespace talvix {
 
 class TForm1;
 
@@ -22,3 +25,5 @@ class ClientArea final : public QWidget {
  private:
   TForm1& Form;
 };
+
+}  // namespace talvix

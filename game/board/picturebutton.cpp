@@ -1,10 +1,13 @@
-#include "picturebutton.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/board/picturebutton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 
-#include "art.h"
+#include "game/art/art.h"
+
+namespace talvix {
 
 PictureButton::PictureButton(const QString& name, QRect place, QWidget* parent)
     : QWidget(parent), Shown(place.size(), QImage::Format_RGB32) {
@@ -46,3 +49,5 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent*) { emit MouseMove(); }
+
+}  // namespace talvix

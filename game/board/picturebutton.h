@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture that works as a button on the main window: it shows the picture it holds, reports a left click
 // and every mouse move over it (mouse tracking is on), and has no look of its own beyond the picture.
 
 #include <QImage>
 #include <QWidget>
+
+namespace talvix {
 
 class PictureButton final : public QWidget {
   Q_OBJECT
@@ -30,3 +33,5 @@ class PictureButton final : public QWidget {
   QImage Shown;
   bool Pressed = false;
 };
+
+}  // namespace talvix

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtmessagepump.h"
+#include "game/board/qtmessagepump.h"
 
 #include <QCoreApplication>
 #include <chrono>
 #include <thread>
+
+namespace talvix {
 
 namespace {
 class QtPumpTimer final : public PumpTimer {
@@ -52,3 +54,5 @@ void QtMessagePump::SleepUntil(std::int64_t deadline) {
 std::unique_ptr<PumpTimer> QtMessagePump::CreateTimer(int intervalMs, std::function<void()> tick) {
   return std::make_unique<QtPumpTimer>(intervalMs, std::move(tick));
 }
+
+}  // namespace talvix

@@ -5,8 +5,10 @@
 
 #include <QTimer>
 
-#include "clock.h"
-#include "messagepump.h"
+#include "game/rules/clock.h"
+#include "game/rules/messagepump.h"
+
+namespace talvix {
 
 class QtMessagePump final : public MessagePump {
  public:
@@ -20,3 +22,5 @@ class QtMessagePump final : public MessagePump {
   const Clock& Clk;
   QTimer Wake;  // fires at a wait's deadline, so that the blocked event loop returns
 };
+
+}  // namespace talvix

@@ -1,4 +1,5 @@
-#include "tform1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/board/tform1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,20 +12,22 @@
 #include <QScreen>
 #include <QtMath>
 
-#include "art.h"
-#include "clientarea.h"
-#include "dialogframe.h"
-#include "draw.h"
-#include "geometry.h"
-#include "helpviewer.h"
-#include "inifile.h"
-#include "picturebutton.h"
-#include "settings.h"
-#include "sounds.h"
-#include "taboutbox.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tfreecd.h"
+#include "game/art/art.h"
+#include "game/board/clientarea.h"
+#include "game/windows/dialogframe.h"
+#include "game/rules/draw.h"
+#include "game/rules/geometry.h"
+#include "game/windows/helpviewer.h"
+#include "common/ini/inifile.h"
+#include "game/board/picturebutton.h"
+#include "game/options/settings.h"
+#include "game/options/sounds.h"
+#include "game/windows/taboutbox.h"
+#include "game/windows/tform2.h"
+#include "game/windows/tform3.h"
+#include "game/windows/tfreecd.h"
+
+namespace talvix {
 
 namespace {
 constexpr int MainWindowHelpContext = 41002;
@@ -36,9 +39,9 @@ constexpr int DotWidth = 4;
 
 const QString Caption = QStringLiteral("Orvanta");
 
-QFont LabelFont() { return SansSerif(11, false); }  // 8 points, regular
-QFont SpotFont() { return SansSerif(16, true); }    // 12 points, bold
-QFont BufferFont() { return SansSerif(11, false); }  // an off-screen picture's default, 8 points
+QFont LabelFont() { return common::SansSerif(11, false); }  // 8 points, regular
+QFont SpotFont() { return common::SansSerif(16, true); }    // 12 points, bold
+QFont BufferFont() { return common::SansSerif(11, false); }  // an off-screen picture's default, 8 points
 
 struct Look {
   const char* Tile;
@@ -73,7 +76,7 @@ int VirtualKey(int key) {
   return 0;
 }
 
-bool StoredInteger(const IniFile& file, const QString& key) {
+bool StoredInteger(const common::IniFile& file, const QString& key) {
   // Two different defaults agree only when the key holds a number.
   return file.ReadInteger(QStringLiteral("Settings"), key, 0) == file.ReadInteger(QStringLiteral("Settings"), key, 1);
 }
@@ -125,7 +128,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   Menu = BuildMainMenu(this);
   setMenuBar(Menu.MainMenu1);
   Client = new ClientArea(*this);
-  Client->setFont(SansSerif(11, false));
+  Client->setFont(common::SansSerif(11, false));
   setCentralWidget(Client);
   Client->setFocus();
   resize(ClientWidth, ClientHeight + Menu.MainMenu1->sizeHint().height());
@@ -181,7 +184,7 @@ void TForm1::FormCreate() {
   const QPoint byClient = centred(frameGeometry().size());
   const QString settings = SettingsPath(WindowsDir);
   LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
-  const IniFile stored(QDir::isAbsolutePath(settings) ? settings : QString());
+  const common::IniFile stored(QDir::isAbsolutePath(settings) ? settings : QString());
   const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
   const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
   StoredPlace = QPoint(StartLeft, StartTop);
@@ -585,3 +588,5 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   event->accept();
 }
+
+}  // namespace talvix

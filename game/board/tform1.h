@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's main window "Orvanta": the board, the ball strip, the status line, the four picture buttons
 // and the menu. It keeps an image of its client area that every painting routine draws into at once, and
@@ -9,16 +10,19 @@
 #include <QPoint>
 #include <memory>
 
-#include "clock.h"
-#include "game.h"
-#include "gamewindow.h"
-#include "menu.h"
-#include "qtmessagepump.h"
+#include "game/rules/clock.h"
+#include "game/rules/game.h"
+#include "game/rules/gamewindow.h"
+#include "game/options/menu.h"
+#include "game/board/qtmessagepump.h"
+
+class QKeyEvent;
+
+namespace talvix {
 
 class ClientArea;
 class PictureButton;
 class SoundEffects;
-class QKeyEvent;
 
 class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   Q_OBJECT
@@ -164,3 +168,5 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   bool CloseSaved = false;
   bool ClosePending = false;
 };
+
+}  // namespace talvix

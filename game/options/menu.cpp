@@ -1,4 +1,7 @@
-#include "menu.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/options/menu.h"
+
+namespace talvix {
 
 namespace {
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& text) {
@@ -49,3 +52,5 @@ MainMenu BuildMainMenu(QWidget* owner) {
       Named(m.Help1->addAction(QStringLiteral("&Secure Online Orders")), "SecureOnlineOrders1");
   return m;
 }
+
+}  // namespace talvix

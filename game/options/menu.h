@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's menu bar `MainMenu1`: its menus, items and separators in their order. Every menu and
 // action carries its name as object name; the window binds the handlers.
@@ -5,6 +6,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace talvix {
 
 struct MainMenu {
   QMenuBar* MainMenu1 = nullptr;
@@ -32,3 +35,5 @@ struct MainMenu {
 
 // Builds the menu bar as a child of `owner`. No item has a keyboard shortcut; "&" marks the mnemonics.
 MainMenu BuildMainMenu(QWidget* owner);
+
+}  // namespace talvix

@@ -1,11 +1,14 @@
-#include "settings.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/options/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "home.h"
-#include "inifile.h"
-#include "settingslog.h"
+#include "common/home/home.h"
+#include "common/ini/inifile.h"
+#include "game/options/settingslog.h"
+
+namespace talvix {
 
 namespace {
 const QString SettingsSection = QStringLiteral("Settings");
@@ -13,24 +16,24 @@ const QString GameSection = QStringLiteral("CurrentGame");
 
 QString SpotKey(int k) { return QStringLiteral("Spot_#") + QString::number(k); }
 
-bool Refused(IniFile::ReadResult r) { return r != IniFile::ReadResult::Missing && r != IniFile::ReadResult::Read; }
+bool Refused(common::IniFile::ReadResult r) { return r != common::IniFile::ReadResult::Missing && r != common::IniFile::ReadResult::Read; }
 
-const char* Reason(IniFile::ReadResult r) {
+const char* Reason(common::IniFile::ReadResult r) {
   switch (r) {
-    case IniFile::ReadResult::NotRegular: return "it is not a regular file";
-    case IniFile::ReadResult::TooLarge: return "it is too large";
-    case IniFile::ReadResult::Unreadable: return "the system refused to read it";
-    case IniFile::ReadResult::Missing:
-    case IniFile::ReadResult::Read: break;
+    case common::IniFile::ReadResult::NotRegular: return "it is not a regular file";
+    case common::IniFile::ReadResult::TooLarge: return "it is too large";
+    case common::IniFile::ReadResult::Unreadable: return "the system refused to read it";
+    case common::IniFile::ReadResult::Missing:
+    case common::IniFile::ReadResult::Read: break;
   }
   return "";
 }
 
 // A missing key gives the default in silence; a value that is not a number gives it with a warning.
-std::int32_t ReadSetting(const IniFile& ini, const QString& section, const QString& key, std::int32_t defaultValue) {
+std::int32_t ReadSetting(const common::IniFile& ini, const QString& section, const QString& key, std::int32_t defaultValue) {
   const std::optional<QString> text = ini.Value(section, key);
   if (!text) return defaultValue;
-  if (const std::optional<std::int32_t> n = ParseIniInteger(*text)) return *n;
+  if (const std::optional<std::int32_t> n = common::ParseIniInteger(*text)) return *n;
   qCWarning(lcSettings).noquote() << ini.path() << "[" + section + "]" << key + "=" + *text
                                   << "is not a number; the default" << defaultValue << "is used";
   return defaultValue;
@@ -48,7 +51,7 @@ QString SettingsPath(const QString& windowsDir) { return windowsDir + QStringLit
 void LoadSettings(const QString& path, GameState& state, int& startLeft, int& startTop, int defaultLeft,
                   int defaultTop) {
   // A relative path would name a file in whatever folder the game was started from.
-  const IniFile ini(QDir::isAbsolutePath(path) ? path : QString());
+  const common::IniFile ini(QDir::isAbsolutePath(path) ? path : QString());
   if (Refused(ini.readResult()))
     qCWarning(lcSettings).noquote() << path << "is not read:" << Reason(ini.readResult());
   state.SoundOn = ReadSetting(ini, SettingsSection, QStringLiteral("Sound"), 1) != 0;
@@ -72,10 +75,10 @@ SettingsSave SaveSettings(const QString& path, const GameState& state, int left,
   };
   if (!QDir::isAbsolutePath(path)) return outcome(SettingsSave::FileRefused);
   // Read again at the close, so that lines another program changed meanwhile are kept.
-  IniFile ini(path);
+  common::IniFile ini(path);
   // A folder in the file's place is refused by the rename below, as a file in the folder's place is.
-  if (ini.readResult() == IniFile::ReadResult::TooLarge ||
-      (ini.readResult() == IniFile::ReadResult::NotRegular && !QFileInfo(path).isDir()))
+  if (ini.readResult() == common::IniFile::ReadResult::TooLarge ||
+      (ini.readResult() == common::IniFile::ReadResult::NotRegular && !QFileInfo(path).isDir()))
     return outcome(SettingsSave::FileRefused);
   ini.WriteInteger(SettingsSection, QStringLiteral("Sound"), state.SoundOn ? 1 : 0);
   ini.WriteInteger(SettingsSection, QStringLiteral("Left"), left);
@@ -93,3 +96,5 @@ SettingsSave SaveSettings(const QString& path, const GameState& state, int left,
   const bool saved = QDir().mkpath(QFileInfo(path).absolutePath()) && ini.Save();
   return outcome(saved ? SettingsSave::Saved : SettingsSave::Failed);
 }
+
+}  // namespace talvix

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file TALVIX.INI: the sound switch, the main window's position, the credits and the favourite
 // spots, read once at start-up and written once at close.
 
 #include <QString>
 
-#include "gamestate.h"
+#include "game/rules/gamestate.h"
+
+namespace talvix {
 
 // WindowsDir: the user's configuration home (common::ConfigHome) with "/" appended; empty when no home
 // can be known.
@@ -36,3 +39,5 @@ void LoadSettings(const QString& path, GameState& state, int& startLeft, int& st
 // save leaves the old file as it was; its other sections, keys and comments are kept byte for byte. A
 // file without write permission is refused for every user, root included.
 SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error);
+
+}  // namespace talvix

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingslog.h"
+#include "game/options/settingslog.h"
+
+namespace talvix {
 
 Q_LOGGING_CATEGORY(lcSettings, "talvix.settings", QtCriticalMsg)
+
+}  // namespace talvix

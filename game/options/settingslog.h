@@ -5,4 +5,8 @@
 
 #include <QLoggingCategory>
 
+namespace talvix {
+
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+
+}  // namespace talvix

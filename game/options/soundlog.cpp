@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "soundlog.h"
+#include "game/options/soundlog.h"
+
+namespace talvix {
 
 Q_LOGGING_CATEGORY(lcSound, "talvix.sound", QtCriticalMsg)
+
+}  // namespace talvix

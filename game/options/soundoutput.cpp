@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "soundoutput.h"
+#include "game/options/soundoutput.h"
 
 #include <pulse/pulseaudio.h>
 
 #include <utility>
 #include <vector>
 
-#include "soundlog.h"
+#include "game/options/soundlog.h"
+
+namespace talvix {
 
 namespace {
 constexpr int BytesPerFrame = 2 * 2;
@@ -204,3 +206,5 @@ void SoundOutput::Drained(pa_stream* stream, int, void* self) {
   Unref(pa_stream_cork(stream, 1, nullptr, nullptr));
   out->Corked = true;
 }
+
+}  // namespace talvix

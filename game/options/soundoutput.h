@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One playback stream into the desktop's sound server, corked whenever it has nothing to play, so that
 // at rest nothing runs in this process or in the server, and a request is heard within the few
@@ -5,11 +6,13 @@
 
 #include <memory>
 
-#include "wavefile.h"
+#include "game/options/wavefile.h"
 
 struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
+
+namespace talvix {
 
 class SoundOutput {
  public:
@@ -50,3 +53,5 @@ class SoundOutput {
   unsigned DrainedRequests = 0;
   bool Warned = false;  // the one warning that the output is silent has been given
 };
+
+}  // namespace talvix

@@ -1,4 +1,5 @@
-#include "sounds.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/options/sounds.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -9,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "soundlog.h"
-#include "soundoutput.h"
+#include "game/options/soundlog.h"
+#include "game/options/soundoutput.h"
+
+namespace talvix {
 
 namespace {
 const char* const FileNames[] = {"TALVIX0.WAV", "TALVIX1.WAV", "TALVIX2.WAV", "TALVIX3.WAV", "TALVIX4.WAV"};
@@ -92,3 +95,5 @@ void SoundEffects::Beep() {
   QApplication::beep();
   emit Beeped();
 }
+
+}  // namespace talvix

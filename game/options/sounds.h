@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's five sound effects. One sound at a time: a new request cuts off the one playing. A file
 // that is missing or cannot be played gives the desktop's alert sound instead.
@@ -8,8 +9,10 @@
 #include <array>
 #include <memory>
 
-#include "gamesound.h"
-#include "wavefile.h"
+#include "game/rules/gamesound.h"
+#include "game/options/wavefile.h"
+
+namespace talvix {
 
 class SoundOutput;
 
@@ -52,3 +55,5 @@ class SoundEffects : public QObject {
   std::array<Slot, 5> Slots;
   std::unique_ptr<SoundOutput> Output;
 };
+
+}  // namespace talvix

@@ -1,6 +1,9 @@
-#include "wavefile.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/options/wavefile.h"
 
 #include <algorithm>
+
+namespace talvix {
 
 namespace {
 // Little-endian numbers at `at`, which the caller has checked to lie inside `b`.
@@ -77,3 +80,5 @@ StereoSamples Resampled(const StereoSamples& samples, int from, int to) {
   }
   return out;
 }
+
+}  // namespace talvix

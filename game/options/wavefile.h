@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the game's wave files into the one sample format that the sound output plays.
 
@@ -5,6 +6,8 @@
 #include <QtGlobal>
 #include <optional>
 #include <vector>
+
+namespace talvix {
 
 // 16-bit frames of two channels, left before right.
 using StereoSamples = std::vector<qint16>;
@@ -28,3 +31,5 @@ std::optional<Wave> ReadWave(const QByteArray& file);
 // `samples` at `from` frames per second, brought to `to` by linear interpolation. Both rates lie in
 // LeastRate..MostRate; the result holds at most LongestSoundSeconds × `to` frames and one more.
 StereoSamples Resampled(const StereoSamples& samples, int from, int to);
+
+}  // namespace talvix

@@ -1,6 +1,9 @@
-#include "clock.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/rules/clock.h"
 
 #include <chrono>
+
+namespace talvix {
 
 TimeOfDay SystemClock::UtcTimeOfDay() const {
   using namespace std::chrono;
@@ -18,3 +21,5 @@ std::int64_t SystemClock::Ticks() const {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+}  // namespace talvix

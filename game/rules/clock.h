@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place where the game reads time: the UTC time of day seeds the draw, the monotonic
 // millisecond counter paces the round. Tests hand in a virtual clock.
 
 #include <cstdint>
+
+namespace talvix {
 
 struct TimeOfDay {
   int Hour = 0;         // 0..23
@@ -25,3 +28,5 @@ class SystemClock final : public Clock {
   TimeOfDay UtcTimeOfDay() const override;
   std::int64_t Ticks() const override;
 };
+
+}  // namespace talvix

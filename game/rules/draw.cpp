@@ -1,7 +1,10 @@
-#include "draw.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/rules/draw.h"
 
 #include <algorithm>
 #include <array>
+
+namespace talvix {
 
 std::uint32_t RandomSeed = 0;
 
@@ -39,3 +42,5 @@ std::int32_t PickBonusSpot(const GameState& state, const Clock& clock) {
       return v;
   }
 }
+
+}  // namespace talvix

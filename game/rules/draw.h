@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's own pseudo-random generator and the two draws made with it. Everything after
 // SeedFromClock is a pure function of the seed.
 
 #include <cstdint>
 
-#include "clock.h"
-#include "gamestate.h"
+#include "game/rules/clock.h"
+#include "game/rules/gamestate.h"
+
+namespace talvix {
 
 // The generator's state, one for the whole program.
 extern std::uint32_t RandomSeed;
@@ -22,3 +25,5 @@ void DrawNumbers(GameState& state, const Clock& clock);
 // An index of a picked spot that is not among the first Hits entries of HitList, or −1 when every
 // picked spot is already hit (then nothing is drawn).
 std::int32_t PickBonusSpot(const GameState& state, const Clock& clock);
+
+}  // namespace talvix

@@ -1,12 +1,15 @@
-#include "game.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/rules/game.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "draw.h"
-#include "geometry.h"
-#include "payout.h"
+#include "game/rules/draw.h"
+#include "game/rules/geometry.h"
+#include "game/rules/payout.h"
+
+namespace talvix {
 
 namespace {
 constexpr std::int32_t MaxCredits = std::numeric_limits<std::int32_t>::max();
@@ -338,3 +341,5 @@ void Game::PaintBetCounter() { Window.PaintCounter(ckBet, QStringLiteral(" ") + 
 void Game::PaintWinningsCounter(std::int64_t amount) {
   Window.PaintCounter(ckWinnings, QStringLiteral("      ") + QString::number(amount));
 }
+
+}  // namespace talvix

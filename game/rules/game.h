@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's rules: a round from Start to settlement, picking, betting, and the menu commands that change
 // the game. It owns GameState and its two timers, and reaches the world through four narrow seams: the
@@ -8,11 +9,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "clock.h"
-#include "gamesound.h"
-#include "gamestate.h"
-#include "gamewindow.h"
-#include "messagepump.h"
+#include "game/rules/clock.h"
+#include "game/rules/gamesound.h"
+#include "game/rules/gamestate.h"
+#include "game/rules/gamewindow.h"
+#include "game/rules/messagepump.h"
+
+namespace talvix {
 
 class Game {
  public:
@@ -73,3 +76,5 @@ class Game {
   MessagePump& Pump;
   const Clock& Clk;
 };
+
+}  // namespace talvix

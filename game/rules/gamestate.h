@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one record of the player's situation, owned by the main window for the program's lifetime.
 
 #include <array>
 #include <cstdint>
+
+namespace talvix {
 
 // One board spot. Only ssOpen, ssPicked and ssDrawn are ever stored; ssBonusHit is a look for PaintSpot.
 enum SpotState : std::uint8_t { ssOpen = 0, ssPicked = 1, ssDrawn = 2, ssBonusHit = 3 };
@@ -37,3 +40,5 @@ struct GameState {
 
 // The number of spots stored as ssPicked (ssDrawn spots are not counted).
 int CountPicks(const GameState& state);
+
+}  // namespace talvix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game's rules need of the main window: painting, at once, and the notices that tell the player
 // why a command was refused. The main window implements it; tests hand in a fake that records the calls.
@@ -5,8 +6,10 @@
 #include <QString>
 
 // The sound module still takes SoundEffect from this header.
-#include "gamesound.h"
-#include "gamestate.h"
+#include "game/rules/gamesound.h"
+#include "game/rules/gamestate.h"
+
+namespace talvix {
 
 // The five counters of the status line.
 enum CounterKind { ckCredits, ckSpots, ckBet, ckHits, ckWinnings };
@@ -31,3 +34,5 @@ class GameWindow {
   // The modal "Information" box; returns when the player has closed it.
   virtual void ShowNotice(const QString& text) = 0;
 };
+
+}  // namespace talvix

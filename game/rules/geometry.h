@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where things lie on the main window, in client pixels of its 632 × 394 creation size.
 
 #include <QRect>
+
+namespace talvix {
 
 inline constexpr int ClientWidth = 632;
 inline constexpr int ClientHeight = 394;
@@ -24,3 +27,5 @@ constexpr int SpotAt(int x, int y) {
 constexpr QRect StripSlot(int slot) {
   return QRect(560 + 32 * (slot % 2), 325 - 32 * (slot / 2), 31, 31);
 }
+
+}  // namespace talvix

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace talvix {
+
 // A periodic timer that calls its tick while messages are handled.
 class PumpTimer {
  public:
@@ -30,3 +32,5 @@ class MessagePump {
   // A stopped timer of `intervalMs` whose ticks call `tick`; it must not outlive the pump.
   virtual std::unique_ptr<PumpTimer> CreateTimer(int intervalMs, std::function<void()> tick) = 0;
 };
+
+}  // namespace talvix

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "odds.h"
+#include "game/rules/odds.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "payout.h"
+#include "game/rules/payout.h"
+
+namespace talvix {
 
 namespace {
 
@@ -112,3 +114,5 @@ SpotOdds OddsFor(int spots) {
   odds.MeanSquare = MakeFraction(paidSquared, draws);
   return odds;
 }
+
+}  // namespace talvix

@@ -6,7 +6,9 @@
 #include <array>
 #include <string>
 
-#include "gamestate.h"
+#include "game/rules/gamestate.h"
+
+namespace talvix {
 
 __extension__ typedef __int128 Int128;
 
@@ -46,3 +48,5 @@ struct SpotOdds {
 
 // The odds of a round with `spots` picked. 1 ≤ spots ≤ 10.
 SpotOdds OddsFor(int spots);
+
+}  // namespace talvix

@@ -1,6 +1,9 @@
-#include "payout.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/rules/payout.h"
 
 #include <array>
+
+namespace talvix {
 
 namespace {
 // Row = spots picked (1..10), column = hits (0..10).
@@ -22,3 +25,5 @@ std::int32_t PayoutMultiplier(std::int32_t spots, std::int32_t hits) {
   if (spots < 1 || spots > 10 || hits < 0 || hits > spots) return 0;
   return Table[static_cast<std::size_t>(spots - 1)][static_cast<std::size_t>(hits)];
 }
+
+}  // namespace talvix

@@ -1,10 +1,13 @@
-#include "dialogframe.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/dialogframe.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+namespace talvix {
 
 namespace {
 
@@ -88,3 +91,5 @@ void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title
   box.setWindowModality(Qt::WindowModal);
   box.exec();
 }
+
+}  // namespace talvix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game's windows share: the fixed dialog frame of the small modal windows, and the placing of a
 // window by its outer frame (title bar and borders included), which a window manager adds only once the
@@ -10,6 +11,8 @@
 #include <functional>
 
 class QWidget;
+
+namespace talvix {
 
 constexpr Qt::WindowFlags DialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -33,3 +36,5 @@ void FitOnScreen(QWidget* window, QPoint wanted);
 // A message box with one OK button over `owner`, modal to `owner`'s windows alone so that the help viewer
 // stays usable; returns when the player has closed it.
 void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text);
+
+}  // namespace talvix

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "helplog.h"
+#include "game/windows/helplog.h"
+
+namespace talvix {
 
 Q_LOGGING_CATEGORY(lcHelp, "talvix.help", QtCriticalMsg)
+
+}  // namespace talvix

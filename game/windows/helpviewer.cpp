@@ -1,4 +1,5 @@
-#include "helpviewer.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/helpviewer.h"
 
 #include <QDir>
 #include <QEvent>
@@ -13,9 +14,11 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "dialogframe.h"
-#include "helplog.h"
-#include "webbrowsers.h"
+#include "game/windows/dialogframe.h"
+#include "game/windows/helplog.h"
+#include "game/windows/webbrowsers.h"
+
+namespace talvix {
 
 namespace {
 
@@ -190,3 +193,5 @@ void HelpViewer::PageChanged(const QUrl& page) {
   const QString title = Browser->documentTitle();
   setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
 }
+
+}  // namespace talvix

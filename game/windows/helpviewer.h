@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's help viewer: a window that shows the HTML pages of a help file. A help file
 // "<dir>/<NAME>.HLP" is the folder "<dir>/help/<NAME>/": its contents page is index.html there, and the
@@ -9,6 +10,9 @@
 
 class QPushButton;
 class QTextBrowser;
+
+namespace talvix {
+
 class WebBrowsers;
 
 // The application's help file (ProgramDir + "TALVIX.HLP" normally); F1 and the Help menu use it.
@@ -63,3 +67,5 @@ class HelpViewer final : public QWidget {
   bool Found = false;
   WebBrowsers* Browsers;
 };
+
+}  // namespace talvix

@@ -1,6 +1,9 @@
-#include "memo.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/memo.h"
 
 #include <QPlainTextEdit>
+
+namespace talvix {
 
 QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const char* name, const QRect& place, const QFont& font,
                              const QColor& background, const QColor& text) {
@@ -20,3 +23,5 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const char* name, const QRect& pla
   memo->setPalette(p);
   return memo;
 }
+
+}  // namespace talvix

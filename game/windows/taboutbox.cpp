@@ -1,4 +1,5 @@
-#include "taboutbox.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/taboutbox.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,10 +10,12 @@
 #include <QStyle>
 #include <qdrawutil.h>
 
-#include "art.h"
-#include "dialogframe.h"
-#include "version.h"
-#include "websettings.h"
+#include "game/art/art.h"
+#include "game/windows/dialogframe.h"
+#include "game/windows/version.h"
+#include "game/windows/websettings.h"
+
+namespace talvix {
 
 namespace {
 
@@ -48,7 +51,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   setWindowModality(Qt::WindowModal);
   setWindowTitle(QStringLiteral("About Orvanta"));
   setFixedSize(298, 213);
-  setFont(SansSerif(11, false));
+  setFont(common::SansSerif(11, false));
 
   Panel1 = new BevelPanel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -59,26 +62,26 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   ProgramIcon->setGeometry(8, 8, 32, 32);
   ProgramIcon->setScaledContents(true);
 
-  ProductName = TextLabel(Panel1, "ProductName", QStringLiteral("Orvanta"), SansSerif(24, true), Qt::red);
+  ProductName = TextLabel(Panel1, "ProductName", QStringLiteral("Orvanta"), common::SansSerif(24, true), Qt::red);
   ProductName->move(48, 8);
   ProductName->adjustSize();
 
-  Version = TextLabel(Panel1, "Version", QStringLiteral("Version ") + QLatin1String(TalvixVersion), SansSerif(11, false),
+  Version = TextLabel(Panel1, "Version", QStringLiteral("Version ") + QLatin1String(TalvixVersion), common::SansSerif(11, false),
                       Qt::black);
   Version->move(48, 44);
   Version->adjustSize();
 
-  Comments = TextLabel(Panel1, "Comments", QStringLiteral("Visit Brivant on the Internet:"), SansSerif(13, false), Qt::red);
+  Comments = TextLabel(Panel1, "Comments", QStringLiteral("Visit Brivant on the Internet:"), common::SansSerif(13, false), Qt::red);
   Comments->setGeometry(8, 80, 265, 25);
   Comments->setWordWrap(true);
   Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Label1 = TextLabel(Panel1, "Label1", WebAddress(), SansSerif(11, true), Qt::black);
+  Label1 = TextLabel(Panel1, "Label1", WebAddress(), common::SansSerif(11, true), Qt::black);
   Label1->move(24, 104);
   Label1->adjustSize();
 
   // Along the panel's bottom edge, inside its bevels, as wide as the panel.
-  Label2 = TextLabel(Panel1, "Label2", Slogan(), SansSerif(11, false), Qt::blue);
+  Label2 = TextLabel(Panel1, "Label2", Slogan(), common::SansSerif(11, false), Qt::blue);
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   const int sloganHeight = QFontMetrics(Label2->font()).height();
   Label2->setGeometry(BevelWidth, Panel1->height() - BevelWidth - sloganHeight, Panel1->width() - 2 * BevelWidth,
@@ -87,7 +90,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   OKButton = new QPushButton(Glyph(QStringLiteral("OkGlyph")), QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setGeometry(111, 178, 77, 27);
-  OKButton->setFont(SansSerif(11, true));
+  OKButton->setFont(common::SansSerif(11, true));
   OKButton->setDefault(true);
   OKButton->setFocus();
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -97,3 +100,5 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
 }
 
 void TAboutBox::FormCreate() { ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32)); }
+
+}  // namespace talvix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: the game's name, version and icon, the maker's web address and slogan, and an OK button.
 
@@ -6,6 +7,8 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace talvix {
 
 class TAboutBox final : public QDialog {
   Q_OBJECT
@@ -25,3 +28,5 @@ class TAboutBox final : public QDialog {
   QPushButton* OKButton = nullptr;
 
 };
+
+}  // namespace talvix

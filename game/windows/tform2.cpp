@@ -1,4 +1,5 @@
-#include "tform2.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/tform2.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -8,10 +9,12 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "art.h"
-#include "dialogframe.h"
-#include "helpviewer.h"
-#include "payout.h"
+#include "game/art/art.h"
+#include "game/windows/dialogframe.h"
+#include "game/windows/helpviewer.h"
+#include "game/rules/payout.h"
+
+namespace talvix {
 
 namespace {
 
@@ -30,7 +33,7 @@ QLabel* PictureLabel(QWidget* parent, const char* name, const char* picture, QRe
 QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, bool bold) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
-  label->setFont(SansSerif(13, bold));
+  label->setFont(common::SansSerif(13, bold));
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, Qt::yellow);
   label->setPalette(p);
@@ -41,7 +44,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
   auto* button = new QPushButton(glyph, text, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(place);
-  button->setFont(SansSerif(13, false));
+  button->setFont(common::SansSerif(13, false));
   // The window's black and white are for the grid; the buttons keep the desktop's look with black text.
   QPalette p = QApplication::palette(button);
   p.setColor(QPalette::ButtonText, Qt::black);
@@ -69,7 +72,7 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent)
   setWindowModality(Qt::WindowModal);
   // Placed before it is first shown, so that it opens where FormActivate would put it.
   if (CanPlaceWindows()) move(StartPosition);
-  setFont(SansSerif(13, true));
+  setFont(common::SansSerif(13, true));
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::black);
   p.setColor(QPalette::WindowText, Qt::white);
@@ -172,3 +175,5 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
   }
   QDialog::keyPressEvent(event);
 }
+
+}  // namespace talvix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The payoff window "Keno Payoffs": the whole payout table as a grid of spots (columns) by hits (rows),
 // painted anew from PayoutMultiplier on every paint. Modal, created for each opening; it holds nothing.
@@ -8,6 +9,8 @@
 class QLabel;
 class QPainter;
 class QPushButton;
+
+namespace talvix {
 
 class TForm2 final : public QDialog {
   Q_OBJECT
@@ -43,3 +46,5 @@ class TForm2 final : public QDialog {
   QPoint StartPosition;
   bool ActivatePending = false;
 };
+
+}  // namespace talvix

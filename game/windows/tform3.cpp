@@ -1,4 +1,5 @@
-#include "tform3.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/tform3.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,11 +7,13 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "art.h"
-#include "dialogframe.h"
-#include "memo.h"
-#include "webbrowsers.h"
-#include "websettings.h"
+#include "game/art/art.h"
+#include "game/windows/dialogframe.h"
+#include "game/windows/memo.h"
+#include "game/windows/webbrowsers.h"
+#include "game/windows/websettings.h"
+
+namespace talvix {
 
 namespace {
 
@@ -34,13 +37,13 @@ TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
   setWindowModality(Qt::WindowModal);
   setWindowTitle(QStringLiteral("Brivant on the Internet [") + WebHost() + QLatin1Char(']'));
   setFixedSize(427, 240);
-  setFont(SansSerif(11, false));
+  setFont(common::SansSerif(11, false));
 
   // Created in tab order: BitBtn1, BitBtn2, Memo1, BitBtn3.
   BitBtn1 = Button(this, "BitBtn1", QStringLiteral("Internet Explorer"), PictureIcon("browser"), QSize(32, 32),
                    QRect(480, 452, 145, 45));
   BitBtn2 = Button(this, "BitBtn2", WebAddress(), PictureIcon("browsers"), QSize(66, 33), QRect(112, 188, 305, 45));
-  Memo1 = ReadOnlyMemo(this, "Memo1", QRect(8, 8, 409, 161), SansSerif(13, false),
+  Memo1 = ReadOnlyMemo(this, "Memo1", QRect(8, 8, 409, 161), common::SansSerif(13, false),
                        palette().color(QPalette::Button), Qt::black);
   BitBtn3 = Button(this, "BitBtn3", QStringLiteral("Cancel"), style()->standardIcon(QStyle::SP_DialogCancelButton),
                    QSize(16, 16), QRect(8, 188, 89, 45));
@@ -92,3 +95,5 @@ void TForm3::OpenInExplorer(const QString& address) {
   if (!Browsers.StartSecond(address, &error))
     ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("Orvanta"), error + QLatin1Char('.'));
 }
+
+}  // namespace talvix

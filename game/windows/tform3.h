@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The web-site window: a short text, a button that opens the maker's web address in the default browser,
 // Cancel, and a second-browser button that lies outside the client area: never seen, but first in the tab
@@ -8,6 +9,9 @@
 
 class QPlainTextEdit;
 class QPushButton;
+
+namespace talvix {
+
 class WebBrowsers;
 
 class TForm3 final : public QDialog {
@@ -40,3 +44,5 @@ class TForm3 final : public QDialog {
  private:
   WebBrowsers& Browsers;
 };
+
+}  // namespace talvix

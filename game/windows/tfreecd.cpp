@@ -1,13 +1,16 @@
-#include "tfreecd.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/tfreecd.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "art.h"
-#include "dialogframe.h"
-#include "memo.h"
+#include "game/art/art.h"
+#include "game/windows/dialogframe.h"
+#include "game/windows/memo.h"
+
+namespace talvix {
 
 namespace {
 
@@ -30,7 +33,7 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
   setWindowTitle(QStringLiteral("Get a FREE CD from Brivant"));
   setWindowIcon(QPixmap::fromImage(Picture(QStringLiteral("cd"))));
   setFixedSize(427, 273);
-  setFont(SansSerif(11, false));
+  setFont(common::SansSerif(11, false));
   QPalette p = palette();
   p.setColor(QPalette::Window, Blue);
   setPalette(p);
@@ -51,13 +54,13 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(48, 16, 329, 33);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Label1->setFont(SansSerif(19, true));
+  Label1->setFont(common::SansSerif(19, true));
   QPalette yellow = Label1->palette();
   yellow.setColor(QPalette::WindowText, Qt::yellow);
   Label1->setPalette(yellow);
 
-  Memo1 = ReadOnlyMemo(this, "Memo1", QRect(9, 76, 408, 89), SansSerif(13, false), Blue, Qt::white);
-  Memo2 = ReadOnlyMemo(this, "Memo2", QRect(9, 164, 408, 69), SansSerif(13, false), Blue, Qt::white);
+  Memo1 = ReadOnlyMemo(this, "Memo1", QRect(9, 76, 408, 89), common::SansSerif(13, false), Blue, Qt::white);
+  Memo2 = ReadOnlyMemo(this, "Memo2", QRect(9, 164, 408, 69), common::SansSerif(13, false), Blue, Qt::white);
   setTabOrder(Button1, Memo1);
   setTabOrder(Memo1, Memo2);
   Button1->setFocus();
@@ -75,3 +78,5 @@ void TFreeCD::FormCreate() {
       QStringLiteral("If you don't have a CD-ROM drive, we can send two diskettes with at least 10 of our most ") +
       QStringLiteral("popular programs."));
 }
+
+}  // namespace talvix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Free CD window: the offer of the maker's CD (or diskettes) of shareware, and an OK button.
 
@@ -6,6 +7,8 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace talvix {
 
 class TFreeCD final : public QDialog {
   Q_OBJECT
@@ -23,3 +26,5 @@ class TFreeCD final : public QDialog {
   QPushButton* Button1 = nullptr;
 
 };
+
+}  // namespace talvix

@@ -1,9 +1,12 @@
-#include "webbrowsers.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/windows/webbrowsers.h"
 
 #include <QDesktopServices>
 #include <QProcess>
 
-#include "websettings.h"
+#include "game/windows/websettings.h"
+
+namespace talvix {
 
 namespace {
 
@@ -27,3 +30,5 @@ WebBrowsers& DesktopBrowsers() {
   static RealBrowsers browsers;
   return browsers;
 }
+
+}  // namespace talvix

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two ways the windows open a web address: the desktop's default browser, and a named browser program
 // started on its own. Windows take a WebBrowsers so that tests hand in one that only records the calls.
 
 #include <QString>
 #include <QUrl>
+
+namespace talvix {
 
 class WebBrowsers {
  public:
@@ -17,3 +20,5 @@ class WebBrowsers {
 
 // The real browsers: QDesktopServices, and SecondBrowserProgram() looked up on PATH.
 WebBrowsers& DesktopBrowsers();
+
+}  // namespace talvix

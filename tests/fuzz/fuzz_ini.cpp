@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an INI file: reading never fails, an unchanged file is given back byte for byte, and what is
 // written reads back as written.
-#include "inifile.h"
+#include "common/ini/inifile.h"
+
+using namespace common;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as INSTALL.INI: start-up reads it without failing, and the record keeps its limits.
-#include "inifile.h"
-#include "installconfig.h"
+#include "common/ini/inifile.h"
+#include "install/installconfig.h"
+
+using namespace common;
+using namespace install;
 
 namespace {
 void Check(bool ok) {

@@ -2,9 +2,9 @@
 // Any requests to the menu link (one per line), carried out in a temporary home: every file written lies
 // inside the three menu folders, no temporary file is left, and each is a well-formed key file or menu.
 // And any words ("|" between them) written as Exec read back as the same words by the Desktop Entry rules.
-#include "desktopentry.h"
-#include "desktopentryreader.h"
-#include "freedesktoplink.h"
+#include "install/desktopentry.h"
+#include "tests/install/desktopentryreader.h"
+#include "install/freedesktoplink.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +17,8 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdint>
+
+using namespace install;
 
 namespace {
 

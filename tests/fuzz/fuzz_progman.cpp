@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as a Program Manager request: the parser never fails, and what it accepts turns into desktop
 // files that cannot break out of their lines or their folders. Any text as one field of a request is
 // read back as it stands.
-#include "desktopentry.h"
-#include "progmancommands.h"
+#include "install/desktopentry.h"
+#include "install/progmancommands.h"
+
+using namespace install;
 
 namespace {
 void Check(bool ok) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a file on the diskette: reading its header and expanding it never fails, and an expansion
 // reported as good has exactly the length its header states.
 #include <QTemporaryDir>
@@ -5,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "lzexpand.h"
+#include "install/lzexpand.h"
+
+using namespace install;
 
 namespace {
 void Check(bool ok) {

@@ -3,7 +3,9 @@
 // neither what is read nor what it becomes outgrows the longest sound at its rate.
 #include <cstdint>
 
-#include "wavefile.h"
+#include "game/options/wavefile.h"
+
+using namespace talvix;
 
 namespace {
 // Output rates a server may run at, the extremes included.

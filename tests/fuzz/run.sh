@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build for SECONDS each and prints its executions and crashes.
 #   tests/fuzz/run.sh BUILD_DIR SECONDS
 set -uo pipefail

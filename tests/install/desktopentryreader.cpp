@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktopentryreader.h"
+#include "tests/install/desktopentryreader.h"
 
 #include <QFile>
 

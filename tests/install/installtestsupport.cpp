@@ -1,6 +1,7 @@
-#include "installtestsupport.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/install/installtestsupport.h"
 
-#include "tform1.h"
+#include "install/tform1.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+
+namespace install {
 
 void FakeDialogs::ShowError(QWidget*, const QString& message) { Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.')}); }
 void FakeDialogs::ShowPlain(QWidget*, const QString& caption, const QString& text) { Shown.append({QStringLiteral("plain"), caption, text}); }
@@ -130,3 +133,5 @@ void PressInstall(TForm1& form) {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTest::mouseClick(form.Createbutton, Qt::LeftButton);
 }
+
+}  // namespace install

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles and fixtures for the installer: dialogs that answer at once and record what they showed, a
 // Program Manager link that records commands, SZDD files made from plain data with mscompress, and a
 // temporary home with a source folder.
 
-#include "installdialogs.h"
-#include "programmanagerlink.h"
+#include "install/installdialogs.h"
+#include "install/programmanagerlink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+
+namespace install {
 
 class TForm1;
 
@@ -82,3 +85,5 @@ QByteArray ReadAll(const QString& path);
 QStringList Tree(const QString& dir);
 // Shows the window, waits until it is on screen and clicks Install.
 void PressInstall(TForm1& form);
+
+}  // namespace install

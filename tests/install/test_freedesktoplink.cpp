@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The freedesktop.org link: reading Program Manager requests, the files it writes into the menu folders,
 // the quoting and escaping of what goes into them, and safe file names.
-#include "desktopentry.h"
-#include "desktopentryreader.h"
-#include "freedesktoplink.h"
-#include "installtestsupport.h"
-#include "progmancommands.h"
-#include "tform1.h"
+#include "install/desktopentry.h"
+#include "tests/install/desktopentryreader.h"
+#include "install/freedesktoplink.h"
+#include "tests/install/installtestsupport.h"
+#include "install/progmancommands.h"
+#include "install/tform1.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QtTest>
 #include <pwd.h>
 #include <unistd.h>
+
+using namespace install;
 
 namespace {
 

@@ -1,18 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: INSTALL.INI read into the configuration and the window, the single-instance lock.
-#include "installconfig.h"
-#include "installtestsupport.h"
-#include "singleinstance.h"
-#include "tform1.h"
+#include "install/installconfig.h"
+#include "tests/install/installtestsupport.h"
+#include "install/singleinstance.h"
+#include "install/tform1.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
-#include <inifile.h>
+#include "common/ini/inifile.h"
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace common;
+using namespace install;
 
 namespace {
 

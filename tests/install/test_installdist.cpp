@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installation set of the game, end to end: make-dist.sh on the build's programs, the set installed
 // by the installer's window into a temporary home, the installed files, the menu entry and the game
 // started from its installed folder.
-#include "freedesktoplink.h"
-#include "installtestsupport.h"
-#include "tform1.h"
+#include "install/freedesktoplink.h"
+#include "tests/install/installtestsupport.h"
+#include "install/tform1.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace install;
 
 class TestInstallDist : public QObject {
   Q_OBJECT

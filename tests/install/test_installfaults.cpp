@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installations that meet a fault: a destination that fills up, a source file that goes away between the
 // listing and its copy, damaged compressed files. Each ends in the standard error report with nothing
 // half-written left, and the window takes another run.
-#include "installdialogs.h"
-#include "installtestsupport.h"
-#include "tform1.h"
+#include "install/installdialogs.h"
+#include "tests/install/installtestsupport.h"
+#include "install/tform1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace install;
 
 namespace {
 

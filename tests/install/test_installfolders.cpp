@@ -2,16 +2,18 @@
 // The folders people choose and the programs media carry: a set installed into folders with blanks, commas,
 // quotes and other letters gives menu entries that start exactly the installed program; a typed or
 // configured folder lies where its text says, taken from the home folder; programs are told by content.
-#include "desktopentryreader.h"
-#include "freedesktoplink.h"
-#include "installtestsupport.h"
-#include "tform1.h"
+#include "tests/install/desktopentryreader.h"
+#include "install/freedesktoplink.h"
+#include "tests/install/installtestsupport.h"
+#include "install/tform1.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <sys/stat.h>
+
+using namespace install;
 
 namespace {
 

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group step: the commands sent over the Program Manager link, their order, and the messages and
 // final state at each outcome.
-#include "installtestsupport.h"
-#include "tform1.h"
+#include "tests/install/installtestsupport.h"
+#include "install/tform1.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace install;
 
 class TestInstallGroup : public QObject {
   Q_OBJECT

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installations driven through the real window: diskettes, prompts, destinations, expansion, attributes
 // and the failures that end a run.
-#include "filecopy.h"
-#include "installconfig.h"
-#include "installtestsupport.h"
-#include "lzexpand.h"
-#include "tform1.h"
+#include "install/filecopy.h"
+#include "install/installconfig.h"
+#include "tests/install/installtestsupport.h"
+#include "install/lzexpand.h"
+#include "install/tform1.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+
+using namespace install;
 
 namespace {
 

@@ -15,8 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "clock.h"
-#include "messagepump.h"
+#include "game/rules/clock.h"
+#include "game/rules/messagepump.h"
+
+namespace talvix {
 
 class VirtualScheduler : public MessagePump, public Clock {
  public:
@@ -107,3 +109,5 @@ class VirtualScheduler : public MessagePump, public Clock {
   std::vector<Timer*> Timers;
   std::multimap<std::int64_t, std::function<void()>> Messages;
 };
+
+}  // namespace talvix

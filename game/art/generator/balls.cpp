@@ -1,9 +1,12 @@
-#include "balls.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/generator/balls.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTransform>
+
+namespace talvix::artgen {
 
 namespace {
 constexpr int Size = 31;
@@ -92,3 +95,5 @@ QImage BonusBall(int quarterTurns, int scale) {
 }
 
 QImage EmptySlot(int scale) { return BlackSquare(scale); }
+
+}  // namespace talvix::artgen

@@ -1,9 +1,12 @@
-#include "digits.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/generator/digits.h"
 
 #include <QColor>
 #include <array>
 #include <algorithm>
 #include <cstdlib>
+
+namespace talvix::artgen {
 
 namespace {
 constexpr int SheetWidth = 188;
@@ -107,3 +110,5 @@ QImage DigitSheet(int scale) {
   }
   return sheet;
 }
+
+}  // namespace talvix::artgen

@@ -1,4 +1,5 @@
-#include "emblems.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/generator/emblems.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
@@ -7,6 +8,8 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+
+namespace talvix::artgen {
 
 namespace {
 QImage Transparent(int width, int height) {
@@ -223,3 +226,5 @@ QImage BrowserEmblem() {
   PaintGlobeWithPointer(p, QPointF(15, 15), 14);
   return emblem;
 }
+
+}  // namespace talvix::artgen

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "glyphs.h"
+#include "game/art/generator/glyphs.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace talvix::artgen {
 
 QImage QuestionGlyph(int scale) {
   constexpr int Size = 16;
@@ -44,3 +46,5 @@ QImage CheckGlyph(int scale) {
   p.drawPath(tick);
   return glyph;
 }
+
+}  // namespace talvix::artgen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // artgen ART_DIR: draws every picture into ART_DIR/pictures and every wave file into ART_DIR/sounds, and
 // the desktop icons into ART_DIR/icons and the manual's page of odds into ART_DIR/help/TALVIX.
 #include <QDir>
@@ -9,15 +10,17 @@
 #include <functional>
 #include <vector>
 
-#include "balls.h"
-#include "digits.h"
-#include "emblems.h"
-#include "glyphs.h"
-#include "oddspage.h"
-#include "sounds.h"
-#include "tiles.h"
-#include "wavefile.h"
-#include "words.h"
+#include "game/art/generator/balls.h"
+#include "game/art/generator/digits.h"
+#include "game/art/generator/emblems.h"
+#include "game/art/generator/glyphs.h"
+#include "game/art/generator/oddspage.h"
+#include "game/art/generator/sounds.h"
+#include "game/art/generator/tiles.h"
+#include "game/art/generator/wavefile.h"
+#include "game/art/generator/words.h"
+
+using namespace talvix::artgen;
 
 namespace {
 // A picture of the 1x set; `scaled` ones are also drawn at twice the resolution as "name@2x".

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "oddspage.h"
+#include "game/art/generator/oddspage.h"
 
 #include <QLocale>
 
-#include "odds.h"
-#include "payout.h"
+#include "game/rules/odds.h"
+#include "game/rules/payout.h"
+
+namespace talvix::artgen {
 
 namespace {
 
@@ -90,3 +92,5 @@ before the bonus ball adds its hit, and what that number of hits pays for every 
   page += QStringLiteral("\n<p><a href=\"index.html\">Contents</a></p>\n</body>\n</html>\n");
   return page;
 }
+
+}  // namespace talvix::artgen

@@ -5,4 +5,8 @@
 
 #include <QString>
 
+namespace talvix::artgen {
+
 QString OddsPage();
+
+}  // namespace talvix::artgen

@@ -1,9 +1,12 @@
-#include "sounds.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/generator/sounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+
+namespace talvix::artgen {
 
 namespace {
 constexpr double Tau = 2.0 * std::numbers::pi;
@@ -114,3 +117,5 @@ std::vector<double> BonusSound() {
   note(0.36, 783.99, 0.70, 0.3);
   return Finish(s, 0.6, 0.003, 0.25);
 }
+
+}  // namespace talvix::artgen

@@ -1,4 +1,7 @@
-#include "tiles.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/generator/tiles.h"
+
+namespace talvix::artgen {
 
 namespace {
 constexpr int Width = 48;
@@ -26,3 +29,5 @@ QImage SpotTile(QColor face, QColor band, int scale) {
   }
   return tile;
 }
+
+}  // namespace talvix::artgen

@@ -1,9 +1,12 @@
-#include "wavefile.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/generator/wavefile.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+namespace talvix::artgen {
 
 namespace {
 void PutU32(QByteArray& out, std::uint32_t v) {
@@ -38,3 +41,5 @@ bool WriteWave(const QString& path, const std::vector<double>& samples, int samp
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(out) == out.size();
 }
+
+}  // namespace talvix::artgen

@@ -1,8 +1,11 @@
-#include "words.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/art/generator/words.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace talvix::artgen {
 
 namespace {
 constexpr int ShadowOffset = 2;
@@ -94,3 +97,5 @@ QImage HitsHeading(int scale) {
   }
   return canvas;
 }
+
+}  // namespace talvix::artgen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures made of words: the four picture buttons in their normal and lit looks, and the two
 // headings of the payoff window.
@@ -6,6 +7,8 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+
+namespace talvix::artgen {
 
 // The largest bold pixel size at which every one of `words` fits a button of `width` x `height`
 // with a margin, so that the four buttons share one size of letters.
@@ -21,3 +24,5 @@ QImage SpotsHeading(int scale);
 
 // The payoff window's row heading: "Hits" downwards, one letter under the other.
 QImage HitsHeading(int scale);
+
+}  // namespace talvix::artgen

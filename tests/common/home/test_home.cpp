@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "home.h"
+#include "common/home/home.h"
+
+using namespace common;
 
 namespace {
 // A variable's value in a row: null leaves it unset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader and writer: what is read from a text, what a write leaves of it, and saving to disk.
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "inifile.h"
+#include "common/ini/inifile.h"
+
+using namespace common;
 
 namespace {
 const QString Missing = QStringLiteral("<default>");

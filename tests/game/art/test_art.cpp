@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped artwork: picture sizes and the exact colours the game relies on, the wave files and the
 // help pages that the build puts beside the program.
 #include <QCoreApplication>
@@ -9,7 +10,10 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "art.h"
+#include "game/art/art.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 constexpr QRgb Black = 0xff000000;

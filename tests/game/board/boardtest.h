@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window's tests share: a fresh window on a virtual clock with its own settings folder, a
 // hand that answers every modal box and records it, and readers of the window's surface.
@@ -16,12 +17,14 @@
 #include <memory>
 #include <vector>
 
-#include "art.h"
-#include "clientarea.h"
-#include "picturebutton.h"
-#include "geometry.h"
-#include "tform1.h"
-#include "virtualscheduler.h"
+#include "game/art/art.h"
+#include "game/board/clientarea.h"
+#include "game/board/picturebutton.h"
+#include "game/rules/geometry.h"
+#include "game/board/tform1.h"
+#include "tests/support/virtualscheduler.h"
+
+namespace talvix {
 
 // One modal window as the player saw it before pressing its OK (or closing it).
 struct ShownBox {
@@ -119,7 +122,7 @@ struct Board {
 };
 
 // The label font and the counter anchors it gives.
-inline int LabelWidth(const QString& word) { return QFontMetrics(SansSerif(11, false)).horizontalAdvance(word); }
+inline int LabelWidth(const QString& word) { return QFontMetrics(common::SansSerif(11, false)).horizontalAdvance(word); }
 inline int SpotsAnchor() { return 120 + LabelWidth(QStringLiteral("Spots")); }
 inline int BetAnchor() { return 250 + LabelWidth(QStringLiteral("Bet")); }
 inline int HitsAnchor() { return 370 + LabelWidth(QStringLiteral("Hits")); }
@@ -170,7 +173,7 @@ inline bool ShowsBall(const QImage& surface, int slot, int value) {
   if (value >= BonusBall) return Shows(surface, at, pic);
   if (pic.isNull()) return false;
   const QRgb ink = value % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 0);
-  const QFontMetrics fm(SansSerif(11, false));
+  const QFontMetrics fm(common::SansSerif(11, false));
   const QString text = QString::number(value + 1);
   const QRect box(16 - fm.horizontalAdvance(text) / 2, 15 - fm.height() / 2, fm.horizontalAdvance(text), fm.height());
   int inked = 0;
@@ -187,3 +190,5 @@ inline bool ShowsBall(const QImage& surface, int slot, int value) {
 inline QString ReadRightCounter(const QImage& surface, int anchor, int count, int row) {
   return ReadGlyphs(surface, anchor - 15 * (count - 1), count, row);
 }
+
+}  // namespace talvix

@@ -4,7 +4,10 @@
 #include <QWindow>
 #include <QtMath>
 
-#include "boardtest.h"
+#include "tests/game/board/boardtest.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 QScreen* ScreenOfRatio(qreal ratio) {

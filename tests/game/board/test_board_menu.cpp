@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu: its items in order, and the commands that the window carries out.
-#include "boardtest.h"
-#include "helpviewer.h"
+#include "tests/game/board/boardtest.h"
+#include "game/windows/helpviewer.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 // "-" for a separator, else the text, of each action of a menu.
@@ -174,10 +178,10 @@ class TestBoardMenu : public QObject {
   void modalWindows_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
-    QTest::newRow("View Payoffs") << "ViewPayoffs1" << "TForm2";
-    QTest::newRow("About") << "About1" << "TAboutBox";
-    QTest::newRow("Free CD") << "FreeCD1" << "TFreeCD";
-    QTest::newRow("Secure Online Orders") << "SecureOnlineOrders1" << "TForm3";
+    QTest::newRow("View Payoffs") << "ViewPayoffs1" << "talvix::TForm2";
+    QTest::newRow("About") << "About1" << "talvix::TAboutBox";
+    QTest::newRow("Free CD") << "FreeCD1" << "talvix::TFreeCD";
+    QTest::newRow("Secure Online Orders") << "SecureOnlineOrders1" << "talvix::TForm3";
   }
   void modalWindows() {
     QFETCH(QString, item);

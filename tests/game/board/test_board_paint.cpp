@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's surface: spot looks, counters and their places, ball sprites, the full repaint.
-#include "boardtest.h"
+#include "tests/game/board/boardtest.h"
+
+using namespace common;
+using namespace talvix;
 
 Q_DECLARE_METATYPE(SpotState)
 

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing through the main window with real mouse and key events: picking, clearing, betting, the keys,
 // the lit looks of the picture buttons and a full repaint during a round.
 #include <QKeyEvent>
 
-#include "boardtest.h"
+#include "tests/game/board/boardtest.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 // A key press as the keyboard's auto-repeat sends it while the key is held down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start-up, its settings from one run to the next, and its closing.
 #include <QCloseEvent>
 #include <QProcess>
@@ -5,8 +6,11 @@
 #include <QStandardPaths>
 #include <sys/stat.h>
 
-#include "boardtest.h"
-#include "helpviewer.h"
+#include "tests/game/board/boardtest.h"
+#include "game/windows/helpviewer.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 QString FileText(const QString& path) {

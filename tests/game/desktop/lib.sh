@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the desktop tests: a private X server, and the game started the way the desktop starts it.
 # The caller sets `work` (a scratch folder, removed by the caller) before using these.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installation set as a player uses it: `make dist`'s set is installed by its own installer in a
 # private X server (Enter presses Install), every menu entry it writes is valid, and the game started by
 # its entry's Exec line reads its wave files and its manual from the folder it was installed to.

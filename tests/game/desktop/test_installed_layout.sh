@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game into a fresh prefix with `cmake --install`, checks the layout and the desktop entry,
 # then starts the game by the entry's Exec line in a private X server, asks it for help with F1, and
 # checks that it read its wave files and its manual from the installed folder.

@@ -4,7 +4,10 @@
 // there where its window is.
 #include <QGuiApplication>
 
-#include "boardtest.h"
+#include "tests/game/board/boardtest.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 QString FileText(const QString& path) {

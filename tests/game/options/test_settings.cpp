@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: what a load makes of a file, what a save writes, a refused save, and where the file lies.
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "settings.h"
-#include "settingslog.h"
+#include "game/options/settings.h"
+#include "game/options/settingslog.h"
+
+using namespace talvix;
 
 namespace {
 constexpr int DefaultLeft = 312;

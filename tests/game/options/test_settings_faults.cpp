@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file against the system and against hostile files: a full file system, a save killed
 // half-way, and files that are no settings file (a FIFO, a device, a huge file), damaged values, another
 // encoding, a read-only file and a linked one. The load never hangs and reads a bounded amount; the save
@@ -17,8 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "inifile.h"
-#include "settings.h"
+#include "common/ini/inifile.h"
+#include "game/options/settings.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 GameState StateWithCredits(int credits, std::initializer_list<int> spots) {

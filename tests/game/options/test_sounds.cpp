@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects, played into a private sound server whose only output is a silent sink, and heard
 // by recording that sink's monitor.
 #include <QDir>
@@ -20,7 +21,9 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
-#include "sounds.h"
+#include "game/options/sounds.h"
+
+using namespace talvix;
 
 namespace {
 const char* const FileNames[] = {"TALVIX0.WAV", "TALVIX1.WAV", "TALVIX2.WAV", "TALVIX3.WAV", "TALVIX4.WAV"};

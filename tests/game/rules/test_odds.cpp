@@ -10,9 +10,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "draw.h"
-#include "odds.h"
-#include "payout.h"
+#include "game/rules/draw.h"
+#include "game/rules/odds.h"
+#include "game/rules/payout.h"
+
+using namespace talvix;
 
 Q_DECLARE_METATYPE(Fraction)
 

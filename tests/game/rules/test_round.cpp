@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole rounds, picking and betting, played through the rules on a virtual clock.
 #include <QTest>
 #include <set>
 
-#include "draw.h"
-#include "geometry.h"
-#include "payout.h"
-#include "virtualwindow.h"
+#include "game/rules/draw.h"
+#include "game/rules/geometry.h"
+#include "game/rules/payout.h"
+#include "tests/game/rules/virtualwindow.h"
+
+using namespace talvix;
 
 namespace {
 const TimeOfDay BonusTime{12, 34, 56, 789};  // its draw brings the bonus ball out as ball 13

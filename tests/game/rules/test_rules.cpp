@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game state, the payout table, the generator and the two draws.
 #include <QTest>
 #include <set>
 
-#include "draw.h"
-#include "payout.h"
+#include "game/rules/draw.h"
+#include "game/rules/payout.h"
+
+using namespace talvix;
 
 namespace {
 class FixedClock final : public Clock {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules on a virtual clock with a main window and sounds that record everything the game paints,
 // plays or shows; the waits and the two timers run on the shared virtual scheduler.
@@ -6,8 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "game.h"
-#include "virtualscheduler.h"
+#include "game/rules/game.h"
+#include "tests/support/virtualscheduler.h"
+
+namespace talvix {
 
 class VirtualWindow final : public VirtualScheduler, public GameWindow, public GameSound {
  public:
@@ -63,3 +66,5 @@ class VirtualWindow final : public VirtualScheduler, public GameWindow, public G
   // GameSound
   void PlaySound(SoundEffect effect) override { Sounds.push_back({effect, Now}); }
 };
+
+}  // namespace talvix

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Browsers that only record what they were asked to open, and fail when told to.
 
 #include <QStringList>
 #include <QUrl>
 
-#include "webbrowsers.h"
+#include "game/windows/webbrowsers.h"
+
+namespace talvix {
 
 class RecordingBrowsers final : public WebBrowsers {
  public:
@@ -24,3 +27,5 @@ class RecordingBrowsers final : public WebBrowsers {
     return SecondWorks;
   }
 };
+
+}  // namespace talvix

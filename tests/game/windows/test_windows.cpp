@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payoff window, the help viewer and the information windows, driven on the offscreen platform.
 
 #include <QApplication>
@@ -19,16 +20,19 @@
 #include <functional>
 #include <memory>
 
-#include "art.h"
-#include "helpviewer.h"
-#include "payout.h"
-#include "recordingbrowsers.h"
-#include "taboutbox.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tfreecd.h"
-#include "webbrowsers.h"
-#include "websettings.h"
+#include "game/art/art.h"
+#include "game/windows/helpviewer.h"
+#include "game/rules/payout.h"
+#include "tests/game/windows/recordingbrowsers.h"
+#include "game/windows/taboutbox.h"
+#include "game/windows/tform2.h"
+#include "game/windows/tform3.h"
+#include "game/windows/tfreecd.h"
+#include "game/windows/webbrowsers.h"
+#include "game/windows/websettings.h"
+
+using namespace common;
+using namespace talvix;
 
 namespace {
 
