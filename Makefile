@@ -8,15 +8,17 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Un
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_ARGS ?= --output-on-failure -j$(JOBS)
 
-.PHONY: all deps build build-asan build-fuzz run test test-plain test-asan test-fuzz bench fuzz dist deb clean
+.PHONY: all deps configure build build-asan build-fuzz run test test-plain test-asan test-fuzz bench fuzz dist deb clean
 
 all: build
 
 deps:
 	@bash deps/install-missing.sh
 
-build: deps
+configure: deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: deps
@@ -28,7 +30,9 @@ build-fuzz: deps
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIX_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 
-run: build
+# Only the game and the files it reads beside itself: no test program is built before the window opens.
+run: configure
+	cmake --build $(BUILD) --target talvix -j$(JOBS)
 	$(BUILD)/bin/talvix
 
 test: test-plain test-asan test-fuzz
