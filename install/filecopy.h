@@ -3,6 +3,8 @@
 // Listing a diskette and putting one file into place. The DOS attribute byte is carried here by the
 // permission bits: read-only means no write bit; hidden files (a leading "."), folders, links and other
 // files that are not regular are never listed.
+// Errors: exceptions (InstallError with the message the player sees), since any failure ends the whole
+// installation at once, however deep in the copying it happens.
 
 #include <QByteArray>
 #include <QList>

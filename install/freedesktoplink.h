@@ -8,6 +8,8 @@
 // told from a document by its content; an item whose program path holds "%" is refused, since desktops
 // look the program up before they read "%%" as "%".
 // Folders: the user's data and configuration homes (common::DataHome, common::ConfigHome), read at Open.
+// Errors: bool, as on the link's interface: a command it cannot carry out is refused, and the installer
+// shows its own failure message; a menu file it could not write leaves a warning in install.menu.
 
 #include "install/programmanagerlink.h"
 #include "install/progmancommands.h"

@@ -2,6 +2,8 @@
 #pragma once
 // The installer's configuration: what INSTALL.INI and the system say, filled once at start-up and only
 // read afterwards.
+// Errors: none raised; a missing key or entry gives its default, as the installer's start-up needs a value
+// for every field, and entries cut to their limits leave a warning in install.config.
 
 #include <QList>
 #include <QPair>

@@ -2,6 +2,8 @@
 #pragma once
 // The LZ expansion library's two contracts carried out with libmspack's SZDD decompressor: the name a file
 // had before compression, and a copy that expands compressed files and passes every other file through.
+// Errors: std::optional for the name, a status for the copy, so the caller tells damaged data from a
+// source or target that failed and words its message for each.
 
 #include <QByteArray>
 #include <QString>

@@ -4,6 +4,7 @@
 // [CreateGroup(name,file)][AddItem("a, b",title)]. Names match without regard to case; parentheses are
 // optional for a command without arguments; an argument in double quotes may hold commas, brackets and
 // parentheses; blanks around an unquoted argument are dropped; backslashes are literal.
+// Errors: std::optional; a request that is not well formed has no commands and is refused whole.
 
 #include <QList>
 #include <QString>

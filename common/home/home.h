@@ -4,6 +4,7 @@
 // A variable that is empty or not an absolute path counts as unset, as the desktop's base directory rules
 // ask. Every result is an absolute path without a trailing "/" (except "/" itself), or empty when no home
 // can be known.
+// Errors: none raised; an empty result means "unknown", and each caller refuses what it cannot place.
 
 #include <QString>
 

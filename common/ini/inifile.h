@@ -3,6 +3,8 @@
 // An INI file read and written by the rules of the Windows profile functions: section and key names
 // without regard to case, the first match wins, values trimmed, integers as "0x" hex or decimal. Writing
 // changes only the keys it writes; every other line of the file stays as it was, byte for byte.
+// Errors: reading never fails (a file it may not read reads as empty, and readResult() says why), since
+// every setting has its default; Save returns false with the reason, which its callers show the player.
 
 #include <QList>
 #include <QPair>

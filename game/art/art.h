@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's shipped artwork (compiled-in pictures) and its fonts.
+// Errors: none raised; a picture that will not load is a null image that draws nothing, with a warning
+// in talvix.art, so the board opens whatever files an artist has put in place.
 
 #include <QIcon>
 #include <QImage>

@@ -2,6 +2,8 @@
 #pragma once
 // The settings file TALVIX.INI: the sound switch, the main window's position, the credits and the favourite
 // spots, read once at start-up and written once at close.
+// Errors: the load never fails, since every value has its default; the save returns a status, because a
+// refused save either keeps the window open for another try or lets it close, and the caller shows why.
 
 #include <QString>
 

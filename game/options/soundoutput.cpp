@@ -156,16 +156,19 @@ void SoundOutput::ContextChanged(pa_context* context, void* self) {
       break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-      if (!out->Warned)
-        qCWarning(lcSound) << "no sound server:" << pa_strerror(pa_context_errno(context)) << "- the game runs silent";
-      out->Warned = true;
-      out->Ready = false;
-      out->HasWaiting = false;
-      out->Waiting.reset();
+      out->GoSilent("no sound server:", context);
       break;
     default:
       break;
   }
+}
+
+void SoundOutput::GoSilent(const char* what, pa_context* context) {
+  if (!Warned) qCWarning(lcSound) << what << pa_strerror(pa_context_errno(context)) << "- the game runs silent";
+  Warned = true;
+  Ready = false;
+  HasWaiting = false;
+  Waiting.reset();
 }
 
 void SoundOutput::StreamChanged(pa_stream* stream, void* self) {
@@ -181,13 +184,7 @@ void SoundOutput::StreamChanged(pa_stream* stream, void* self) {
       break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-      if (!out->Warned)
-        qCWarning(lcSound) << "the sound stream failed:" << pa_strerror(pa_context_errno(out->Context))
-                           << "- the game runs silent";
-      out->Warned = true;
-      out->Ready = false;
-      out->HasWaiting = false;
-      out->Waiting.reset();
+      out->GoSilent("the sound stream failed:", out->Context);
       break;
     default:
       break;

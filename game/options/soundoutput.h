@@ -35,6 +35,8 @@ class SoundOutput {
   void OpenStream();
   void Begin(const std::shared_ptr<const StereoSamples>& sound);
   void Drain();
+  // The server or the stream is gone: nothing plays from now on, and the first time says why.
+  void GoSilent(const char* what, pa_context* context);
   static void ContextChanged(pa_context* context, void* self);
   static void StreamChanged(pa_stream* stream, void* self);
   static void Drained(pa_stream* stream, int success, void* self);

@@ -2,6 +2,8 @@
 #pragma once
 // The game's five sound effects. One sound at a time: a new request cuts off the one playing. A file
 // that is missing or cannot be played gives the desktop's alert sound instead.
+// Errors: none reach the caller, since playing never holds up the game; a file that will not play is
+// heard as the alert sound and leaves a warning in talvix.sound.
 
 #include <QDateTime>
 #include <QObject>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the game's wave files into the one sample format that the sound output plays.
+// Errors: std::optional; a file that is not a playable wave has no samples, and the caller beeps in its
+// place.
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -4,6 +4,7 @@
 // the game. It owns GameState and its two timers, and reaches the world through four narrow seams: the
 // window's painting and notices, the sound effects, the message pump's waits and timers, and the clock; so
 // whole rounds run in tests on a virtual clock.
+// Errors: none; a command that cannot go ahead shows a notice and changes nothing.
 
 #include <QString>
 #include <cstdint>

@@ -3,6 +3,8 @@
 // The game's help viewer: a window that shows the HTML pages of a help file. A help file
 // "<dir>/<NAME>.HLP" is the folder "<dir>/help/<NAME>/": its contents page is index.html there, and the
 // topic of help context N is N.html there.
+// Errors: none raised; a page that is missing is told in the viewer itself, where the player looks, and
+// leaves a warning in talvix.help.
 
 #include <QString>
 #include <QUrl>

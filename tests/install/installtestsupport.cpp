@@ -134,4 +134,12 @@ void PressInstall(TForm1& form) {
   QTest::mouseClick(form.Createbutton, Qt::LeftButton);
 }
 
+QString Validate(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("desktop-file-validate"), {path});
+  p.waitForFinished();
+  const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitCode() == 0 && !out.contains(QStringLiteral("error:")) ? QString() : out;
+}
+
 }  // namespace install

@@ -83,6 +83,8 @@ QByteArray SampleData(int size, int seed);
 QByteArray ReadAll(const QString& path);
 // Every entry below `dir`, hidden ones included, relative and sorted: what a run left behind.
 QStringList Tree(const QString& dir);
+// What desktop-file-validate finds wrong with the file at `path`; empty when it is valid.
+QString Validate(const QString& path);
 // Shows the window, waits until it is on screen and clicks Install.
 void PressInstall(TForm1& form);
 

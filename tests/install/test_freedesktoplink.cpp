@@ -54,14 +54,6 @@ void OpenBelow(FreedesktopLink& link, const QString& root) {
   qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
-QString Validate(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("desktop-file-validate"), {path});
-  p.waitForFinished();
-  const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-  return p.exitCode() == 0 && !out.contains(QStringLiteral("error:")) ? QString() : out;
-}
-
 }  // namespace
 
 class TestFreedesktopLink : public QObject {

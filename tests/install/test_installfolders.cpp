@@ -22,14 +22,6 @@ mode_t Mode(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-QString Validate(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("desktop-file-validate"), {path});
-  p.waitForFinished();
-  const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-  return p.exitCode() == 0 && !out.contains(QStringLiteral("error:")) ? QString() : out;
-}
-
 const QByteArray Script = "#!/bin/sh\nexit 0\n";
 
 }  // namespace

@@ -7,10 +7,21 @@
 
 namespace talvix::artgen {
 
-QImage QuestionGlyph(int scale) {
-  constexpr int Size = 16;
+namespace {
+
+constexpr int Size = 16;  // a glyph's logical size
+
+// A transparent glyph of Size × Size logical pixels at `scale`.
+QImage Canvas(int scale) {
   QImage glyph(Size * scale, Size * scale, QImage::Format_ARGB32_Premultiplied);
   glyph.fill(Qt::transparent);
+  return glyph;
+}
+
+}  // namespace
+
+QImage QuestionGlyph(int scale) {
+  QImage glyph = Canvas(scale);
   QPainter p(&glyph);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(scale, scale);
@@ -29,9 +40,7 @@ QImage QuestionGlyph(int scale) {
 }
 
 QImage CheckGlyph(int scale) {
-  constexpr int Size = 16;
-  QImage glyph(Size * scale, Size * scale, QImage::Format_ARGB32_Premultiplied);
-  glyph.fill(Qt::transparent);
+  QImage glyph = Canvas(scale);
   QPainter p(&glyph);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(scale, scale);
