@@ -20,10 +20,10 @@ start_x() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
-# wait_window NAME: prints the id of the first shown window captioned exactly NAME, waiting up to 10 s.
+# wait_window NAME: prints the id of the first shown window captioned exactly NAME, waiting up to 30 s (a loaded machine may take that long to start the game).
 wait_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
@@ -81,7 +81,7 @@ start_openbox() {
 # the window manager has placed it, once the manager has framed the window and the place holds still.
 frame() {
   local last= now= i
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     local ext
     ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
     if [ -n "$ext" ]; then

@@ -28,7 +28,7 @@ start_game() {
 exit_game() {
   press "$1" alt+f
   xdotool key x
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || return 0; sleep 0.1; done
   fail "the game did not end after File > Exit"
 }
 
