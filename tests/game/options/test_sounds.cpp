@@ -48,8 +48,10 @@ constexpr double TickStart = 0.3, TickQuiet = 0.1;
 constexpr double TickQuietMs = 2;
 // The first sound of a new output may start a little later than the others; the cases that time
 // starts begin once it has played one.
-// How far the time between two starts may stray from that between their requests.
-constexpr double StartToleranceMs = 8;
+// How far the time between two starts may stray from that between their requests: about one block of
+// the null sink's output at the recorder's 10 ms, with room for a busy machine. The starts' precision
+// itself is measured by the sound benchmark.
+constexpr double StartToleranceMs = 12;
 // The first start after a rest may come up to one block of the server's output (the recorder asks for
 // 10 ms) later than the starts that follow it, which keep their spacing.
 constexpr double AfterRestToleranceMs = StartToleranceMs + 10;
