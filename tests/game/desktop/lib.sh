@@ -18,6 +18,9 @@ start_x() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
+  # The number is written as the server starts listening; wait until it answers a client.
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb on $DISPLAY does not answer"
 }
 
 # wait_window NAME: prints the id of the first shown window captioned exactly NAME, waiting up to 30 s (a loaded machine may take that long to start the game).
@@ -68,11 +71,17 @@ probe_game() {
 # Starts openbox on the X server of start_x and waits until it manages windows.
 start_openbox() {
   need_tools openbox xprop xwininfo
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  # A manager that could not take the display (it ended) is started again, up to three times.
+  local attempt wm
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=($wm)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
   done
   cat "$work/openbox.log"; fail "openbox did not start"
 }
