@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/filecopy.h"
 
+#include "common/files/replace.h"
 #include "install/installlog.h"
 #include "install/lzexpand.h"
 
@@ -107,10 +108,7 @@ void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t at
 void CopyIntoPlace(const QByteArray& sourcePath, const QByteArray& destPath, mode_t attributes,
                    const std::function<void()>& copied) {
   struct stat st {};
-  // The rename needs only the folder's permission, so the file's own is checked here: by its bits for
-  // everyone, and for a user other than root also by who may write it.
-  if (::lstat(destPath.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ((st.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(destPath.constData(), W_OK) != 0)))
+  if (::lstat(destPath.constData(), &st) == 0 && S_ISREG(st.st_mode) && !common::MayReplace(destPath, st.st_mode))
     throw InstallError{SystemErrorText(EACCES)};
 
   QByteArray temp = ParentOf(destPath) + "/." + TemporaryCopyPrefix + "XXXXXX";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ini/inifile.h"
 
+#include "common/files/replace.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -357,15 +359,12 @@ bool IniFile::Save(QString* error) const {
     case ReadResult::TooLarge: return fail(SystemMessage(EFBIG));
     case ReadResult::Unreadable: return fail(SystemMessage(EACCES));
   }
-  // The rename needs only the folder's permission, so the file's own is checked here, by the rule the
-  // installer's file copy keeps: by its bits for everyone, and for a user other than root also by who may
-  // write it. The file a link points to is the one that counts.
+  // The file a link points to is the one whose permission counts.
   struct stat st {};
   const QByteArray native = Native(Path);
   if (::stat(native.constData(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("Not a regular file"));
-    if ((st.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(native.constData(), W_OK) != 0))
-      return fail(SystemMessage(EACCES));
+    if (!common::MayReplace(native, st.st_mode)) return fail(SystemMessage(EACCES));
   }
   QSaveFile file(Path);
   file.setDirectWriteFallback(false);
