@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/options/sounds.h"
+#include "game/sound/sounds.h"
 
 using namespace talvix;
 

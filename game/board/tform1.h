@@ -13,7 +13,7 @@
 #include "game/rules/clock.h"
 #include "game/rules/game.h"
 #include "game/rules/gamewindow.h"
-#include "game/options/menu.h"
+#include "game/board/menu.h"
 #include "game/board/qtmessagepump.h"
 
 class QKeyEvent;

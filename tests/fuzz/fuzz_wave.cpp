@@ -3,7 +3,7 @@
 // neither what is read nor what it becomes outgrows the longest sound at its rate.
 #include <cstdint>
 
-#include "game/options/wavefile.h"
+#include "game/sound/wavefile.h"
 
 using namespace talvix;
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/options/wavefile.h"
+#include "game/sound/wavefile.h"
 
 struct pa_context;
 struct pa_stream;

@@ -21,7 +21,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
-#include "game/options/sounds.h"
+#include "game/sound/sounds.h"
 
 using namespace talvix;
 

@@ -11,8 +11,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "game/options/settings.h"
-#include "game/options/settingslog.h"
+#include "game/settings/settings.h"
+#include "game/settings/settingslog.h"
 
 using namespace talvix;
 

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "common/ini/inifile.h"
-#include "game/options/settings.h"
+#include "game/settings/settings.h"
 
 using namespace common;
 using namespace talvix;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/options/settingslog.h"
+#include "game/settings/settingslog.h"
 
 namespace talvix {
 

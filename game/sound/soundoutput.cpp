@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/options/soundoutput.h"
+#include "game/sound/soundoutput.h"
 
 #include <pulse/pulseaudio.h>
 
 #include <utility>
 #include <vector>
 
-#include "game/options/soundlog.h"
+#include "game/sound/soundlog.h"
 
 namespace talvix {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/options/wavefile.h"
+#include "game/sound/wavefile.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/options/sounds.h"
+#include "game/sound/sounds.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "game/options/soundlog.h"
-#include "game/options/soundoutput.h"
+#include "game/sound/soundlog.h"
+#include "game/sound/soundoutput.h"
 
 namespace talvix {
 

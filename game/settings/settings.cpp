@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/options/settings.h"
+#include "game/settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "common/home/home.h"
 #include "common/ini/inifile.h"
-#include "game/options/settingslog.h"
+#include "game/settings/settingslog.h"
 
 namespace talvix {
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "game/rules/gamesound.h"
-#include "game/options/wavefile.h"
+#include "game/sound/wavefile.h"
 
 namespace talvix {
 

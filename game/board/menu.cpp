@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/options/menu.h"
+#include "game/board/menu.h"
 
 namespace talvix {
 

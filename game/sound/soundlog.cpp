@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/options/soundlog.h"
+#include "game/sound/soundlog.h"
 
 namespace talvix {
 
