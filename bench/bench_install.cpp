@@ -72,7 +72,9 @@ int main(int argc, char* argv[]) {
       return 1;
     }
   }
-  std::printf("bench_install: %d files of %d KiB expanded: CopyOneFile %.1f ms, msexpand %.1f ms, ratio %.2f (msexpand / ours)\n",
-              files, size / 1024, oursMs, theirsMs, theirsMs / oursMs);
+  std::printf(
+      "bench_install: %d files of %d KiB expanded: CopyOneFile %.1f ms, msexpand %.1f ms, ratio %.2f (msexpand / "
+      "ours)\n",
+      files, size / 1024, oursMs, theirsMs, theirsMs / oursMs);
   return 0;
 }

@@ -83,6 +83,7 @@ int main(int argc, char* argv[]) {
   std::printf("  count-up of 30     %7.3f s   minimum 3.210 s   ratio %.4f (after the 0.5 s pause)\n", countUpPaced,
               countUpPaced / 3.21);
   std::printf("  CPU during draw    %7.3f s   %5.2f %% of wall time\n", draw.Cpu, 100.0 * draw.Cpu / draw.Wall);
-  std::printf("  CPU during count-up%7.3f s   %5.2f %% of wall time\n", countUp.Cpu, 100.0 * countUp.Cpu / countUp.Wall);
+  std::printf("  CPU during count-up%7.3f s   %5.2f %% of wall time\n", countUp.Cpu,
+              100.0 * countUp.Cpu / countUp.Wall);
   return 0;
 }

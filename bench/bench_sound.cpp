@@ -47,8 +47,14 @@ QByteArray Tick() {
     data.append(reinterpret_cast<const char*>(&s), 2);
   }
   QByteArray w("RIFF");
-  auto u32 = [&w](quint32 v) { v = qToLittleEndian(v); w.append(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&w](quint16 v) { v = qToLittleEndian(v); w.append(reinterpret_cast<const char*>(&v), 2); };
+  auto u32 = [&w](quint32 v) {
+    v = qToLittleEndian(v);
+    w.append(reinterpret_cast<const char*>(&v), 4);
+  };
+  auto u16 = [&w](quint16 v) {
+    v = qToLittleEndian(v);
+    w.append(reinterpret_cast<const char*>(&v), 2);
+  };
   u32(static_cast<quint32>(36 + data.size()));
   w.append("WAVEfmt ");
   u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
@@ -198,7 +204,8 @@ Burst Requests(const std::function<void()>& play, Recorder& rec, int count, int 
   std::size_t s = 0;
   for (std::size_t i = 0; i < asked.size(); ++i) {
     while (s < starts.size() && starts[s].Arrived < asked[i]) ++s;
-    const Steady::time_point end = i + 1 < asked.size() ? asked[i + 1] + std::chrono::milliseconds(40) : Steady::time_point::max();
+    const Steady::time_point end =
+        i + 1 < asked.size() ? asked[i + 1] + std::chrono::milliseconds(40) : Steady::time_point::max();
     if (s < starts.size() && starts[s].Arrived < end) {
       if (i >= skip) late.push_back(Ms(starts[s].Arrived - asked[i]));
       ++s;
@@ -208,8 +215,8 @@ Burst Requests(const std::function<void()>& play, Recorder& rec, int count, int 
   if (starts.size() == asked.size()) {
     b.SpacingErrorMs = 0;
     for (std::size_t i = 1; i < asked.size(); ++i)
-      b.SpacingErrorMs = std::max(b.SpacingErrorMs, std::abs((starts[i].SampleMs - starts[i - 1].SampleMs) -
-                                                             Ms(asked[i] - asked[i - 1])));
+      b.SpacingErrorMs = std::max(
+          b.SpacingErrorMs, std::abs((starts[i].SampleMs - starts[i - 1].SampleMs) - Ms(asked[i] - asked[i - 1])));
   }
   return b;
 }
@@ -223,9 +230,9 @@ class Server {
     qputenv("PULSE_RUNTIME_PATH", runtime.toLocal8Bit());
     qputenv("PULSE_SERVER", ("unix:" + runtime + "/native").toLocal8Bit());
     P.setProgram(Tool("pulseaudio"));
-    P.setArguments(QStringList{"-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
-                    "module-native-protocol-unix", "-L", "module-null-sink sink_name=bench", "-L",
-                    "module-suspend-on-idle timeout=1"});
+    P.setArguments(QStringList{"-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1", "--use-pid-file=no",
+                               "-L", "module-native-protocol-unix", "-L", "module-null-sink sink_name=bench", "-L",
+                               "module-suspend-on-idle timeout=1"});
     P.setProcessChannelMode(QProcess::MergedChannels);
     P.setStandardOutputFile(dir + QStringLiteral("/server.log"));
     P.start();
@@ -247,7 +254,8 @@ class Server {
 };
 
 void Print(const char* what, const Latency& l) {
-  std::printf("  %-36s median %6.1f ms   largest %6.1f ms   (%d of %d heard)\n", what, l.Median, l.Most, l.Heard, l.Asked);
+  std::printf("  %-36s median %6.1f ms   largest %6.1f ms   (%d of %d heard)\n", what, l.Median, l.Most, l.Heard,
+              l.Asked);
 }
 }  // namespace
 

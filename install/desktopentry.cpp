@@ -7,7 +7,8 @@ QString SafeFileName(const QString& text) {
   QString out;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
-    const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' || u == '_';
+    const bool plain =
+        (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' || u == '_';
     out += plain ? c : QLatin1Char('_');
   }
   if (out.startsWith(QLatin1Char('.'))) out[0] = QLatin1Char('_');
@@ -19,10 +20,18 @@ QString EscapeDesktopString(const QString& value) {
   QString out;
   for (const QChar c : value) {
     switch (c.unicode()) {
-      case '\\': out += QStringLiteral("\\\\"); break;
-      case '\n': out += QStringLiteral("\\n"); break;
-      case '\t': out += QStringLiteral("\\t"); break;
-      case '\r': out += QStringLiteral("\\r"); break;
+      case '\\':
+        out += QStringLiteral("\\\\");
+        break;
+      case '\n':
+        out += QStringLiteral("\\n");
+        break;
+      case '\t':
+        out += QStringLiteral("\\t");
+        break;
+      case '\r':
+        out += QStringLiteral("\\r");
+        break;
       default:
         if (c.unicode() >= 0x20 && c.unicode() != 0x7f) out += c;
     }

@@ -79,22 +79,28 @@ void RemoveStaleTemporaryFiles(const QString& folder) {
       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
     struct stat st {};
-    if (madeByMkstemp && ::lstat((native + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode)) stale.append(name);
+    if (madeByMkstemp && ::lstat((native + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode))
+      stale.append(name);
   }
   ::closedir(dir);
   for (const QByteArray& name : stale)
     if (::unlink((native + '/' + name).constData()) != 0)
-      qCWarning(lcInstallCopy) << "cannot remove the unfinished copy" << QFile::decodeName(native + '/' + name) << std::strerror(errno);
+      qCWarning(lcInstallCopy) << "cannot remove the unfinished copy" << QFile::decodeName(native + '/' + name)
+                               << std::strerror(errno);
 }
 
 QString SystemErrorText(int errnum) {
   switch (errnum) {
     case EACCES:
     case EPERM:
-    case EROFS: return QStringLiteral("File access denied");
-    case ENOENT: return QStringLiteral("File not found");
-    case ENOSPC: return QStringLiteral("Disk full");
-    default: return QString::fromLocal8Bit(std::strerror(errnum));
+    case EROFS:
+      return QStringLiteral("File access denied");
+    case ENOENT:
+      return QStringLiteral("File not found");
+    case ENOSPC:
+      return QStringLiteral("Disk full");
+    default:
+      return QString::fromLocal8Bit(std::strerror(errnum));
   }
 }
 
@@ -122,13 +128,18 @@ void CopyIntoPlace(const QByteArray& sourcePath, const QByteArray& destPath, mod
 
   const CopyResult r = CopyExpanding(sourcePath, out);
   switch (r.Status) {
-    case CopyResult::Ok: break;
+    case CopyResult::Ok:
+      break;
     // A failure while the data moves is the expansion's own error, as for a damaged file; only a
     // source that cannot be opened is reported in the file system's words.
     case CopyResult::Damaged:
     case CopyResult::ReadError:
-    case CopyResult::WriteError: fail(QStringLiteral("Error while copying files !!")); break;
-    case CopyResult::SourceError: fail(SystemErrorText(r.Errno)); break;
+    case CopyResult::WriteError:
+      fail(QStringLiteral("Error while copying files !!"));
+      break;
+    case CopyResult::SourceError:
+      fail(SystemErrorText(r.Errno));
+      break;
   }
   if (::close(out) != 0) {
     const int e = errno;

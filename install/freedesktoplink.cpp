@@ -70,7 +70,10 @@ bool HasProgramHeader(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray head = f.read(4);
-  return head == QByteArrayLiteral("\x7f" "ELF") || head.startsWith("#!");
+  return head == QByteArrayLiteral(
+                     "\x7f"
+                     "ELF") ||
+         head.startsWith("#!");
 }
 
 // The icon formats a desktop shows from a path.
@@ -144,7 +147,8 @@ bool FreedesktopLink::CreateGroup(const QStringList& args) {
   GroupName = args[0];
   ItemFiles.clear();
   GroupId = QStringLiteral("progman-") + GroupFileName(GroupName);
-  const QByteArray directory = "[Desktop Entry]\nType=Directory\nName=" + EscapeDesktopString(GroupName).toUtf8() + "\n";
+  const QByteArray directory =
+      "[Desktop Entry]\nType=Directory\nName=" + EscapeDesktopString(GroupName).toUtf8() + "\n";
   if (!WriteFile(DataDir + QStringLiteral("/desktop-directories/") + GroupId + QStringLiteral(".directory"), directory))
     return false;
   if (!QDir().mkpath(DataDir + QStringLiteral("/applications/") + GroupId)) return false;
@@ -158,8 +162,9 @@ bool FreedesktopLink::WriteMenu() const {
   QXmlStreamWriter w(&xml);
   w.setAutoFormatting(true);
   w.writeStartDocument();
-  w.writeDTD(QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                            " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">"));
+  w.writeDTD(
+      QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                     " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">"));
   w.writeStartElement(QStringLiteral("Menu"));
   w.writeTextElement(QStringLiteral("Name"), QStringLiteral("Applications"));
   w.writeStartElement(QStringLiteral("Menu"));
@@ -205,24 +210,28 @@ bool FreedesktopLink::AddItem(const QStringList& args) {
   QString icon;
   if (args.size() > 2 && !args[2].isEmpty()) {
     QFileInfo iconInfo(args[2]);
-    if (iconInfo.isRelative() && program.isAbsolute()) iconInfo = QFileInfo(program.absolutePath() + QLatin1Char('/') + args[2]);
+    if (iconInfo.isRelative() && program.isAbsolute())
+      iconInfo = QFileInfo(program.absolutePath() + QLatin1Char('/') + args[2]);
     if (IsShowableImage(iconInfo))
       icon = iconInfo.absoluteFilePath();
     else
-      qCWarning(lcInstallMenu) << "item" << title << "shown without its icon: no picture file at" << iconInfo.filePath();
+      qCWarning(lcInstallMenu) << "item" << title << "shown without its icon: no picture file at"
+                               << iconInfo.filePath();
   }
 
   QByteArray entry = "[Desktop Entry]\nType=Application\n";
   entry += "Name=" + EscapeDesktopString(title).toUtf8() + "\n";
   entry += "Exec=" + ExecValue(exec).toUtf8() + "\n";
   if (!icon.isEmpty()) entry += "Icon=" + EscapeDesktopString(icon).toUtf8() + "\n";
-  if (program.isAbsolute() && program.isFile()) entry += "Path=" + EscapeDesktopString(program.absolutePath()).toUtf8() + "\n";
+  if (program.isAbsolute() && program.isFile())
+    entry += "Path=" + EscapeDesktopString(program.absolutePath()).toUtf8() + "\n";
   entry += "Terminal=false\n";
   // SafeFileName never gives "-", so a numbered name cannot meet another title's plain one.
   const QString base = SafeFileName(title);
   QString name = base;
   for (int n = 2; ItemFiles.contains(name); ++n) name = base + QStringLiteral("-%1").arg(n);
-  const QString file = DataDir + QStringLiteral("/applications/") + GroupId + QLatin1Char('/') + name + QStringLiteral(".desktop");
+  const QString file =
+      DataDir + QStringLiteral("/applications/") + GroupId + QLatin1Char('/') + name + QStringLiteral(".desktop");
   if (!WriteFile(file, entry)) return false;
   ItemFiles.insert(name);
   return WriteMenu();
@@ -231,7 +240,8 @@ bool FreedesktopLink::AddItem(const QStringList& args) {
 bool FreedesktopLink::MakeRunnable(const QString& path) const {
   // Only a file of this installation: a request must not change the modes of the user's other files.
   if (!InstalledFiles.contains(path)) {
-    qCWarning(lcInstallMenu) << "program" << path << "is not runnable and was not installed here; its entry may not start";
+    qCWarning(lcInstallMenu) << "program" << path
+                             << "is not runnable and was not installed here; its entry may not start";
     return true;
   }
   const QByteArray native = QFile::encodeName(path);

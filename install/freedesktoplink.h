@@ -45,10 +45,10 @@ class FreedesktopLink final : public ProgramManagerLink {
 
   bool Opened = false;
   QString DataDir, ConfigDir;
-  QString GroupName;  // the name as sent; empty until a group is created
-  QString GroupId;    // its file-name form, with the link's prefix
+  QString GroupName;           // the name as sent; empty until a group is created
+  QString GroupId;             // its file-name form, with the link's prefix
   QStringList InstalledFiles;  // absolute paths, as the installer reported them; kept across Close
-  QSet<QString> ItemFiles;  // entry file names (without ".desktop") written since the group was created
+  QSet<QString> ItemFiles;     // entry file names (without ".desktop") written since the group was created
 };
 
 }  // namespace install

@@ -36,22 +36,28 @@ QString CutText(const QString& key, const QString& value) {
 }  // namespace
 
 InstallConfigRecord::InstallConfigRecord()
-    : ExeNames(EmptyList()), ExeTitles(EmptyList()), IconNames(EmptyList()), IconNumbers(EmptyList()),
-      WinExeNames(EmptyList()), WinExeTitles(EmptyList()) {}
+    : ExeNames(EmptyList()),
+      ExeTitles(EmptyList()),
+      IconNames(EmptyList()),
+      IconNumbers(EmptyList()),
+      WinExeNames(EmptyList()),
+      WinExeTitles(EmptyList()) {}
 
 int SplitBarList(const QString& value, BarListKind kind, QStringList& entries) {
   entries.clear();
   if (!value.contains(QLatin1Char('|'))) {
     entries.append(value);
     switch (kind) {
-      case BarListKind::ExeName: return 1;
+      case BarListKind::ExeName:
+        return 1;
       case BarListKind::Counted:
         if (value.isEmpty()) {
           entries.clear();
           return 0;
         }
         return 1;
-      case BarListKind::Uncounted: return 0;
+      case BarListKind::Uncounted:
+        return 0;
     }
   }
   int count = 0;

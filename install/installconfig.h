@@ -26,7 +26,7 @@ struct InstallConfigRecord {
   QStringList ExeNames, ExeTitles, IconNames, IconNumbers;
   int ExeCount = 1;  // 1 to 10
   QStringList WinExeNames, WinExeTitles;
-  int WinExeCount = 0;  // 0 to 10
+  int WinExeCount = 0;                   // 0 to 10
   QStringList WinDirFiles, SysDirFiles;  // upper-cased, entries kept whole
   std::uint16_t FloppyCount = 1;
 

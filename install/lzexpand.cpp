@@ -93,8 +93,8 @@ void* SysAlloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
 void SysFree(void* p) { std::free(p); }
 void SysCopy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, bytes); }
 
-mspack_system IoSystem = {SysOpen, SysClose, SysRead, SysWrite, SysSeek, SysTell, SysMessage,
-                          SysAlloc, SysFree, SysCopy, nullptr};
+mspack_system IoSystem = {SysOpen,    SysClose, SysRead, SysWrite, SysSeek, SysTell,
+                          SysMessage, SysAlloc, SysFree, SysCopy,  nullptr};
 
 // Opens a regular file for reading without following a link. O_NONBLOCK keeps a FIFO put in the file's
 // place from holding the open until a writer comes; it changes nothing for a regular file.
@@ -199,7 +199,8 @@ std::optional<QString> ExpandedName(const QString& foundName, const SzddInfo& in
   }
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
   for (const QChar c : name)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f) return std::nullopt;
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+      return std::nullopt;
   return name;
 }
 
@@ -224,7 +225,9 @@ std::optional<QByteArray> ExpandedName(const QByteArray& foundName, const SzddIn
   return name;
 }
 
-CopyResult CopyExpanding(const QString& sourcePath, int out) { return CopyExpanding(QFile::encodeName(sourcePath), out); }
+CopyResult CopyExpanding(const QString& sourcePath, int out) {
+  return CopyExpanding(QFile::encodeName(sourcePath), out);
+}
 
 CopyResult CopyExpanding(const QByteArray& sourcePath, int out) {
   CopyResult result;

@@ -35,7 +35,8 @@ std::optional<QString> ReadArgument(Reader& r) {
     return value;
   }
   while (!r.AtEnd() && r.Peek() != QLatin1Char(',') && r.Peek() != QLatin1Char(')')) {
-    if (r.Peek() == QLatin1Char('[') || r.Peek() == QLatin1Char(']') || r.Peek() == QLatin1Char('"')) return std::nullopt;
+    if (r.Peek() == QLatin1Char('[') || r.Peek() == QLatin1Char(']') || r.Peek() == QLatin1Char('"'))
+      return std::nullopt;
     value += r.Take();
   }
   if (r.AtEnd()) return std::nullopt;
@@ -82,8 +83,9 @@ std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request)
 
 QString ProgmanField(const QString& field) {
   if (field.contains(QLatin1Char('"'))) return field;
-  const bool plain = field == field.trimmed() && !field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char(')')) &&
-                     !field.contains(QLatin1Char('[')) && !field.contains(QLatin1Char(']'));
+  const bool plain = field == field.trimmed() && !field.contains(QLatin1Char(',')) &&
+                     !field.contains(QLatin1Char(')')) && !field.contains(QLatin1Char('[')) &&
+                     !field.contains(QLatin1Char(']'));
   return plain ? field : QLatin1Char('"') + field + QLatin1Char('"');
 }
 

@@ -82,7 +82,8 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   DirName = new QLineEdit(this);
   place(DirName, "DirName", 120, 80, 249, 24);
   // A folder name holds no control characters.
-  DirName->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), DirName));
+  DirName->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), DirName));
 
   Label3 = new QLabel(QStringLiteral(" Windows Group:"), this);
   place(Label3, "Label3", 8, 116, 101, 16);
@@ -104,9 +105,9 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   Gauge1->setRange(0, 100);
   Gauge1->setValue(0);
   Gauge1->setAlignment(Qt::AlignCenter);
-  Gauge1->setStyleSheet(QStringLiteral(
-      "QProgressBar { border: 1px solid black; background: white; color: black; }"
-      " QProgressBar::chunk { background: aqua; }"));
+  Gauge1->setStyleSheet(
+      QStringLiteral("QProgressBar { border: 1px solid black; background: white; color: black; }"
+                     " QProgressBar::chunk { background: aqua; }"));
 
   BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Quit"), this);
   place(BitBtn1, "BitBtn1", 16, 224, 105, 33);
@@ -184,7 +185,8 @@ void TForm1::SetBusy(bool busy) {
 
 void TForm1::SetOnTop(bool onTop) {
   if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-  const Qt::WindowFlags flags = onTop ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
+  const Qt::WindowFlags flags =
+      onTop ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
   // setWindowFlags would destroy and re-create a shown window (a flicker, and it may move or lose the
   // focus). The widget's flags are only recorded, and the window system is told on the existing window:
   // on X11 that is a change of its _NET_WM_STATE.
@@ -231,7 +233,8 @@ bool TForm1::CopyDiskette() {
       }
       const QString separator = destDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
       const QByteArray destPath = QFile::encodeName(destDir + separator) + *expanded;
-      CopyOneFile(entry.Name, QFile::encodeName(InstallConfig.SourceDir) + entry.NativeName, destPath, entry.Attributes);
+      CopyOneFile(entry.Name, QFile::encodeName(InstallConfig.SourceDir) + entry.NativeName, destPath,
+                  entry.Attributes);
       DDEClient.NoteInstalledFile(QFile::decodeName(destPath));
       if (FileCopied) FileCopied(entry.Name);
     }

@@ -65,7 +65,8 @@ class TForm1 : public QDialog {
   void FormCreate();
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
   std::optional<QByteArray> LookupExpandedName(const QByteArray& foundName) const;
-  void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath, mode_t attributes);
+  void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
+                   mode_t attributes);
   bool CopyDiskette();
   void CreateGroupAndItems();
   void SetBusy(bool busy);

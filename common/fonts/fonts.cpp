@@ -3,9 +3,7 @@
 
 namespace common {
 
-void InstallFonts() {
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
+void InstallFonts() { QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")); }
 
 QFont SansSerif(int pixelSize, bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));

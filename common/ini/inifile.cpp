@@ -73,9 +73,12 @@ qsizetype Digits(QStringView t, qsizetype pos, int base, std::int64_t* magnitude
   for (; pos < t.size(); ++pos, ++n) {
     const char16_t c = t[pos].unicode();
     int d = -1;
-    if (c >= u'0' && c <= u'9') d = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+      d = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f')
+      d = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F')
+      d = c - u'A' + 10;
     if (d < 0) break;
     m = std::min<std::int64_t>(m * base + d, Int32Max + 2);
   }
@@ -152,8 +155,10 @@ QByteArray ReadBounded(const QString& path, qint64 limit, IniFile::ReadResult* r
   }
   QByteArray bytes;
   *result = R::Read;
-  if (::fstat(fd, &st) != 0) *result = R::Unreadable;
-  else if (!S_ISREG(st.st_mode)) *result = R::NotRegular;
+  if (::fstat(fd, &st) != 0)
+    *result = R::Unreadable;
+  else if (!S_ISREG(st.st_mode))
+    *result = R::NotRegular;
   else {
     // One byte more than allowed tells a file that grew since it was looked at.
     bytes.resize(std::min<qint64>(st.st_size, limit) + 1);
@@ -311,8 +316,7 @@ QList<QPair<QString, QString>> IniFile::ReadSection(const QString& section) cons
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   const QString s = WithoutControls(section).trimmed();
   const QString k = WithoutControls(key).trimmed();
-  if (s.isEmpty() || s.contains(u']') || k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') ||
-      k.startsWith(u';'))
+  if (s.isEmpty() || s.contains(u']') || k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';'))
     return;
   const QString line = k + u'=' + WithoutControls(value);
 
@@ -353,11 +357,15 @@ bool IniFile::Save(QString* error) const {
   if (Path.isEmpty()) return fail(QStringLiteral("No file name"));
   switch (Result) {
     case ReadResult::Missing:
-    case ReadResult::Read: break;
+    case ReadResult::Read:
+      break;
     // Replacing a file that was not read whole would lose what it holds.
-    case ReadResult::NotRegular: return fail(QStringLiteral("Not a regular file"));
-    case ReadResult::TooLarge: return fail(SystemMessage(EFBIG));
-    case ReadResult::Unreadable: return fail(SystemMessage(EACCES));
+    case ReadResult::NotRegular:
+      return fail(QStringLiteral("Not a regular file"));
+    case ReadResult::TooLarge:
+      return fail(SystemMessage(EFBIG));
+    case ReadResult::Unreadable:
+      return fail(SystemMessage(EACCES));
   }
   // The file a link points to is the one whose permission counts.
   struct stat st {};

@@ -19,8 +19,8 @@ QImage Load(const QString& file, qreal ratio) {
   }
   // The board's pictures are opaque and copied as rectangles, so they are held without alpha; the
   // emblems keep their transparent backgrounds.
-  QImage picture = loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                   : QImage::Format_RGB32);
+  QImage picture =
+      loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   picture.setDevicePixelRatio(ratio);
   return picture;
 }

@@ -48,8 +48,7 @@ MainMenu BuildMainMenu(QWidget* owner) {
   m.KenoManual1 = Named(m.Help1->addAction(QStringLiteral("Orvanta &Manual")), "KenoManual1");
   m.BrivantCatalog1 = Named(m.Help1->addAction(QStringLiteral("Brivant &Catalog")), "BrivantCatalog1");
   m.FreeCD1 = Named(m.Help1->addAction(QStringLiteral("&Free CD")), "FreeCD1");
-  m.SecureOnlineOrders1 =
-      Named(m.Help1->addAction(QStringLiteral("&Secure Online Orders")), "SecureOnlineOrders1");
+  m.SecureOnlineOrders1 = Named(m.Help1->addAction(QStringLiteral("&Secure Online Orders")), "SecureOnlineOrders1");
   return m;
 }
 

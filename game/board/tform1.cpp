@@ -39,8 +39,8 @@ constexpr int DotWidth = 4;
 
 const QString Caption = QStringLiteral("Orvanta");
 
-QFont LabelFont() { return common::SansSerif(11, false); }  // 8 points, regular
-QFont SpotFont() { return common::SansSerif(16, true); }    // 12 points, bold
+QFont LabelFont() { return common::SansSerif(11, false); }   // 8 points, regular
+QFont SpotFont() { return common::SansSerif(16, true); }     // 12 points, bold
 QFont BufferFont() { return common::SansSerif(11, false); }  // an off-screen picture's default, 8 points
 
 struct Look {
@@ -319,11 +319,16 @@ void TForm1::PaintLabel(const QString& text, int x) {
 
 TForm1::CounterPlace TForm1::Place(CounterKind counter) const {
   switch (counter) {
-    case ckCredits: return {10, true, 2};
-    case ckSpots: return {120 + SpotsWidth, false, 4};
-    case ckBet: return {250 + BetWidth, false, 2};
-    case ckHits: return {370 + HitsWidth, false, 4};
-    case ckWinnings: return {SurfaceSize.width() - 106, false, 2};
+    case ckCredits:
+      return {10, true, 2};
+    case ckSpots:
+      return {120 + SpotsWidth, false, 4};
+    case ckBet:
+      return {250 + BetWidth, false, 2};
+    case ckHits:
+      return {370 + HitsWidth, false, 4};
+    case ckWinnings:
+      return {SurfaceSize.width() - 106, false, 2};
   }
   return {0, true, 0};
 }
@@ -443,11 +448,13 @@ void TForm1::PaintBonusFrame(int slot, int frame) {
 // ---- sounds and notices ----
 
 void TForm1::PlaySound(SoundEffect effect) { Sounds->Play(effect); }
-void TForm1::ShowNotice(const QString& text) { ShowMessage(QStringLiteral("Information"), text, QMessageBox::Information); }
+void TForm1::ShowNotice(const QString& text) {
+  ShowMessage(QStringLiteral("Information"), text, QMessageBox::Information);
+}
 
 void TForm1::ShowMessage(const QString& caption, const QString& text, int icon) {
-  CentredBox box(static_cast<QMessageBox::Icon>(icon), caption, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                 QMessageBox::Ok, this);
+  CentredBox box(static_cast<QMessageBox::Icon>(icon), caption,
+                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok, this);
   box.setWindowModality(Qt::WindowModal);
   box.exec();
 }

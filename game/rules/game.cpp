@@ -284,11 +284,20 @@ void Game::BetMaxClick() {
 void Game::FormKeyDown(int key) {
   switch (key) {
     case 13:
-    case 32: StartBtnClick(); break;
-    case 66: Bet1Click(); break;
-    case 67: ClearBtnClick(); break;
-    case 77: BetMaxClick(); break;
-    default: break;
+    case 32:
+      StartBtnClick();
+      break;
+    case 66:
+      Bet1Click();
+      break;
+    case 67:
+      ClearBtnClick();
+      break;
+    case 77:
+      BetMaxClick();
+      break;
+    default:
+      break;
   }
 }
 
@@ -335,7 +344,9 @@ void Game::PlayBonusSound() { Play(seBonus); }
 void Game::PaintCreditsCounter(int blanks) {
   Window.PaintCounter(ckCredits, QString::number(State.Credits) + QString(blanks, QLatin1Char(' ')));
 }
-void Game::PaintSpotsCounter() { Window.PaintCounter(ckSpots, QStringLiteral("  ") + QString::number(CountPicks(State))); }
+void Game::PaintSpotsCounter() {
+  Window.PaintCounter(ckSpots, QStringLiteral("  ") + QString::number(CountPicks(State)));
+}
 void Game::PaintHitsCounter() { Window.PaintCounter(ckHits, QString::number(State.Hits)); }
 void Game::PaintBetCounter() { Window.PaintCounter(ckBet, QStringLiteral(" ") + QString::number(State.Bet)); }
 void Game::PaintWinningsCounter(std::int64_t amount) {

@@ -13,7 +13,7 @@ enum SpotState : std::uint8_t { ssOpen = 0, ssPicked = 1, ssDrawn = 2, ssBonusHi
 inline constexpr int SpotCount = 80;
 inline constexpr int BallCount = 20;
 inline constexpr int MaxPicks = 10;
-inline constexpr int BonusBall = 80;      // the ball value that is not a number
+inline constexpr int BonusBall = 80;  // the ball value that is not a number
 inline constexpr int StartCredits = 1000;
 
 // One place of the ball strip. Number 0..79 shows as 1..80; 80 is the bonus ball.

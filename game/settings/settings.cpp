@@ -16,21 +16,28 @@ const QString GameSection = QStringLiteral("CurrentGame");
 
 QString SpotKey(int k) { return QStringLiteral("Spot_#") + QString::number(k); }
 
-bool Refused(common::IniFile::ReadResult r) { return r != common::IniFile::ReadResult::Missing && r != common::IniFile::ReadResult::Read; }
+bool Refused(common::IniFile::ReadResult r) {
+  return r != common::IniFile::ReadResult::Missing && r != common::IniFile::ReadResult::Read;
+}
 
 const char* Reason(common::IniFile::ReadResult r) {
   switch (r) {
-    case common::IniFile::ReadResult::NotRegular: return "it is not a regular file";
-    case common::IniFile::ReadResult::TooLarge: return "it is too large";
-    case common::IniFile::ReadResult::Unreadable: return "the system refused to read it";
+    case common::IniFile::ReadResult::NotRegular:
+      return "it is not a regular file";
+    case common::IniFile::ReadResult::TooLarge:
+      return "it is too large";
+    case common::IniFile::ReadResult::Unreadable:
+      return "the system refused to read it";
     case common::IniFile::ReadResult::Missing:
-    case common::IniFile::ReadResult::Read: break;
+    case common::IniFile::ReadResult::Read:
+      break;
   }
   return "";
 }
 
 // A missing key gives the default in silence; a value that is not a number gives it with a warning.
-std::int32_t ReadSetting(const common::IniFile& ini, const QString& section, const QString& key, std::int32_t defaultValue) {
+std::int32_t ReadSetting(const common::IniFile& ini, const QString& section, const QString& key,
+                         std::int32_t defaultValue) {
   const std::optional<QString> text = ini.Value(section, key);
   if (!text) return defaultValue;
   if (const std::optional<std::int32_t> n = common::ParseIniInteger(*text)) return *n;
@@ -52,8 +59,7 @@ void LoadSettings(const QString& path, GameState& state, int& startLeft, int& st
                   int defaultTop) {
   // A relative path would name a file in whatever folder the game was started from.
   const common::IniFile ini(QDir::isAbsolutePath(path) ? path : QString());
-  if (Refused(ini.readResult()))
-    qCWarning(lcSettings).noquote() << path << "is not read:" << Reason(ini.readResult());
+  if (Refused(ini.readResult())) qCWarning(lcSettings).noquote() << path << "is not read:" << Reason(ini.readResult());
   state.SoundOn = ReadSetting(ini, SettingsSection, QStringLiteral("Sound"), 1) != 0;
   startLeft = ReadSetting(ini, SettingsSection, QStringLiteral("Left"), defaultLeft);
   startTop = ReadSetting(ini, SettingsSection, QStringLiteral("Top"), defaultTop);
@@ -62,7 +68,8 @@ void LoadSettings(const QString& path, GameState& state, int& startLeft, int& st
   for (int k = 1; k <= MaxPicks; ++k) {
     const std::int32_t n = ReadSetting(ini, GameSection, SpotKey(k), 0);
     // A number off the board must never reach the spots.
-    if (n > SpotCount) qCWarning(lcSettings).noquote() << path << SpotKey(k) + "=" + QString::number(n) << "is off the board; skipped";
+    if (n > SpotCount)
+      qCWarning(lcSettings).noquote() << path << SpotKey(k) + "=" + QString::number(n) << "is off the board; skipped";
     if (n < 1 || n > SpotCount || CountPicks(state) >= MaxPicks) continue;
     state.Spots[n - 1] = ssPicked;
   }

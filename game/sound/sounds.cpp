@@ -81,8 +81,8 @@ void SoundEffects::Look(Slot& slot) {
   QString why;
   const std::optional<QByteArray> bytes = ReadFile(slot.Path, why);
   const std::optional<Wave> wave = bytes ? ReadWave(*bytes) : std::nullopt;
-  slot.Read = wave ? std::make_shared<const StereoSamples>(Resampled(wave->Samples, wave->Rate, SoundOutput::Rate))
-                   : nullptr;
+  slot.Read =
+      wave ? std::make_shared<const StereoSamples>(Resampled(wave->Samples, wave->Rate, SoundOutput::Rate)) : nullptr;
   if (bytes && !wave)
     why = QStringLiteral("not a PCM wave file of 8 or 16 bits, one or two channels, %1 to %2 Hz, at most %3 s")
               .arg(LeastRate)

@@ -15,7 +15,7 @@ class QWidget;
 namespace talvix {
 
 constexpr Qt::WindowFlags DialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 // False where the compositor alone places windows and no program learns where its windows are (Wayland).
 bool CanPlaceWindows();

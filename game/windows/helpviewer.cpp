@@ -27,8 +27,8 @@ QPointer<HelpViewer> Viewer;
 
 bool IsWebLink(const QUrl& link) {
   const QString scheme = link.scheme().toLower();
-  return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-         scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp");
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto") ||
+         scheme == QLatin1String("ftp");
 }
 
 // The window that owns the viewer: the top of the chain of windows above `widget` (the main window, not a

@@ -66,12 +66,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   ProductName->move(48, 8);
   ProductName->adjustSize();
 
-  Version = TextLabel(Panel1, "Version", QStringLiteral("Version ") + QLatin1String(TalvixVersion), common::SansSerif(11, false),
-                      Qt::black);
+  Version = TextLabel(Panel1, "Version", QStringLiteral("Version ") + QLatin1String(TalvixVersion),
+                      common::SansSerif(11, false), Qt::black);
   Version->move(48, 44);
   Version->adjustSize();
 
-  Comments = TextLabel(Panel1, "Comments", QStringLiteral("Visit Brivant on the Internet:"), common::SansSerif(13, false), Qt::red);
+  Comments = TextLabel(Panel1, "Comments", QStringLiteral("Visit Brivant on the Internet:"),
+                       common::SansSerif(13, false), Qt::red);
   Comments->setGeometry(8, 80, 265, 25);
   Comments->setWordWrap(true);
   Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);

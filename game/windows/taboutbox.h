@@ -26,7 +26,6 @@ class TAboutBox final : public QDialog {
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QPushButton* OKButton = nullptr;
-
 };
 
 }  // namespace talvix

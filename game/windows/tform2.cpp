@@ -63,8 +63,7 @@ void DrawRight(QPainter& canvas, const QString& text, int right, int top) {
 
 }  // namespace
 
-TForm2::TForm2(QPoint startPosition, QWidget* parent)
-    : QDialog(parent, DialogFrame), StartPosition(startPosition) {
+TForm2::TForm2(QPoint startPosition, QWidget* parent) : QDialog(parent, DialogFrame), StartPosition(startPosition) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Keno Payoffs"));
   setFixedSize(632, 413);
@@ -96,7 +95,8 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent)
 
   // Created OK first: it is first in the tab order.
   BitBtn1 = Button(this, "BitBtn1", QStringLiteral("&OK"), Glyph(QStringLiteral("OkGlyph")), QRect(536, 372, 89, 33));
-  BitBtn2 = Button(this, "BitBtn2", QStringLiteral("&Help"), Glyph(QStringLiteral("HelpGlyph")), QRect(423, 372, 89, 33));
+  BitBtn2 =
+      Button(this, "BitBtn2", QStringLiteral("&Help"), Glyph(QStringLiteral("HelpGlyph")), QRect(423, 372, 89, 33));
   BitBtn1->setDefault(true);
   setTabOrder(BitBtn1, BitBtn2);
   BitBtn1->setFocus();

@@ -71,15 +71,18 @@ TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
 }
 
 QString TForm3::Memo1Text() {
-  return QStringLiteral("Visit our Internet site where you can download the latest version of any of our over 20 "
-                        "programs.") +
+  return QStringLiteral(
+             "Visit our Internet site where you can download the latest version of any of our over 20 "
+             "programs.") +
          QStringLiteral("  Our web site also takes secure orders 24 hours a day.") + QStringLiteral("\r\n\r\n") +
          QStringLiteral("Click the button below to visit our website or the ") + QStringLiteral("\"Cancel\"") +
          QStringLiteral(" button to ") + QStringLiteral("quit without visiting the Brivant Internet site. ");
 }
 
 // The memo's lines are separated by "\n" inside the widget.
-void TForm3::FormCreate() { Memo1->setPlainText(QString(Memo1Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); }
+void TForm3::FormCreate() {
+  Memo1->setPlainText(QString(Memo1Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
 
 void TForm3::BitBtn2Click() {
   GoToWeb1.Url = QUrl(WebAddress());

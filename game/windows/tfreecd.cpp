@@ -71,7 +71,8 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
 
 void TFreeCD::FormCreate() {
   Memo1->setPlainText(
-      QStringLiteral("Get our latest CD which contains the shareware versions of approximately 20 of our programs.  The CD ") +
+      QStringLiteral(
+          "Get our latest CD which contains the shareware versions of approximately 20 of our programs.  The CD ") +
       QStringLiteral("is free with any order.  If you are not ordering right now but still want the ") +
       QStringLiteral("CD, you can get it for just a $2 shipping charge ($4 outside the U.S.)."));
   Memo2->setPlainText(

@@ -24,7 +24,6 @@ class TFreeCD final : public QDialog {
   QPlainTextEdit* Memo1 = nullptr;
   QPlainTextEdit* Memo2 = nullptr;
   QPushButton* Button1 = nullptr;
-
 };
 
 }  // namespace talvix

@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const QStringList allowed = {QStringLiteral("data/applications/"), QStringLiteral("data/desktop-directories/"),
                                QStringLiteral("config/menus/applications-merged/")};
-  QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     const QFileInfo info = it.fileInfo();
@@ -107,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The link refuses other control characters, so no Exec ever holds them.
   QStringList words = input.split(QLatin1Char('|'));
   for (QString& w : words)
-    w.removeIf([](QChar c) { return (c.unicode() < 0x20 || c.unicode() == 0x7f) && c != u'\t' && c != u'\n' && c != u'\r'; });
+    w.removeIf(
+        [](QChar c) { return (c.unicode() < 0x20 || c.unicode() == 0x7f) && c != u'\t' && c != u'\n' && c != u'\r'; });
   const QString exec = ExecValue(words);
   Check(!exec.contains(QLatin1Char('\n')) && !exec.contains(QLatin1Char('\r')));
   Check(ReadExec(exec) == std::optional<QStringList>(words));

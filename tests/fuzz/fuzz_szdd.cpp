@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CopyResult result = CopyExpanding(path, out);
   struct stat st {};
   Check(fstat(out, &st) == 0);
-  if (result.Status == CopyResult::Ok) Check(info->Compressed ? st.st_size == info->Length : st.st_size == std::int64_t(size));
+  if (result.Status == CopyResult::Ok)
+    Check(info->Compressed ? st.st_size == info->Length : st.st_size == std::int64_t(size));
   close(out);
   return 0;
 }

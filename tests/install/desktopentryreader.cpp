@@ -12,12 +12,23 @@ std::optional<QString> ReadDesktopString(const QString& raw) {
     }
     if (++i == raw.size()) return std::nullopt;
     switch (raw[i].unicode()) {
-      case 's': out += QLatin1Char(' '); break;
-      case 'n': out += QLatin1Char('\n'); break;
-      case 't': out += QLatin1Char('\t'); break;
-      case 'r': out += QLatin1Char('\r'); break;
-      case '\\': out += QLatin1Char('\\'); break;
-      default: return std::nullopt;
+      case 's':
+        out += QLatin1Char(' ');
+        break;
+      case 'n':
+        out += QLatin1Char('\n');
+        break;
+      case 't':
+        out += QLatin1Char('\t');
+        break;
+      case 'r':
+        out += QLatin1Char('\r');
+        break;
+      case '\\':
+        out += QLatin1Char('\\');
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -68,7 +79,8 @@ std::optional<QStringList> ReadExec(const QString& raw) {
         if (c == QLatin1Char('\\')) {
           if (++i == n) return std::nullopt;
           const QChar e = (*text)[i];
-          if (e != QLatin1Char('"') && e != QLatin1Char('`') && e != QLatin1Char('$') && e != QLatin1Char('\\')) return std::nullopt;
+          if (e != QLatin1Char('"') && e != QLatin1Char('`') && e != QLatin1Char('$') && e != QLatin1Char('\\'))
+            return std::nullopt;
           word += e;
         } else if (c == QLatin1Char('`') || c == QLatin1Char('$')) {
           return std::nullopt;
@@ -97,8 +109,10 @@ std::optional<QString> DesktopEntryValue(const QString& path, const QString& key
   bool inGroup = false;
   for (const QByteArray& line : f.readAll().split('\n')) {
     const QString text = QString::fromUtf8(line);
-    if (text.startsWith(QLatin1Char('['))) inGroup = text == QLatin1String("[Desktop Entry]");
-    else if (inGroup && text.startsWith(key + QLatin1Char('='))) return text.mid(key.size() + 1);
+    if (text.startsWith(QLatin1Char('[')))
+      inGroup = text == QLatin1String("[Desktop Entry]");
+    else if (inGroup && text.startsWith(key + QLatin1Char('=')))
+      return text.mid(key.size() + 1);
   }
   return std::nullopt;
 }

@@ -12,8 +12,12 @@
 
 namespace install {
 
-void FakeDialogs::ShowError(QWidget*, const QString& message) { Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.')}); }
-void FakeDialogs::ShowPlain(QWidget*, const QString& caption, const QString& text) { Shown.append({QStringLiteral("plain"), caption, text}); }
+void FakeDialogs::ShowError(QWidget*, const QString& message) {
+  Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.')});
+}
+void FakeDialogs::ShowPlain(QWidget*, const QString& caption, const QString& text) {
+  Shown.append({QStringLiteral("plain"), caption, text});
+}
 void FakeDialogs::ShowInformation(QWidget*, const QString& caption, const QString& text) {
   Shown.append({QStringLiteral("information"), caption, text});
 }
@@ -122,7 +126,8 @@ QByteArray ReadAll(const QString& path) {
 
 QStringList Tree(const QString& dir) {
   QStringList out;
-  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) out.append(QDir(dir).relativeFilePath(it.next()));
   out.sort();
   return out;

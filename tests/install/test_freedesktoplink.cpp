@@ -24,7 +24,8 @@ namespace {
 QString Describe(const std::optional<QList<ProgmanCommand>>& commands) {
   if (!commands) return QStringLiteral("refused");
   QStringList out;
-  for (const ProgmanCommand& c : *commands) out.append(c.Name + QLatin1Char('<') + c.Arguments.join(QLatin1Char('|')) + QLatin1Char('>'));
+  for (const ProgmanCommand& c : *commands)
+    out.append(c.Name + QLatin1Char('<') + c.Arguments.join(QLatin1Char('|')) + QLatin1Char('>'));
   return out.join(QLatin1Char(' '));
 }
 
@@ -63,11 +64,16 @@ class TestFreedesktopLink : public QObject {
   void parse_data() {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("parsed");
-    QTest::newRow("group") << QStringLiteral("[CreateGroup(Orvanta,TALVIX.GRP)]") << QStringLiteral("CreateGroup<Orvanta|TALVIX.GRP>");
-    QTest::newRow("two in a row") << QStringLiteral("[CreateGroup(G)][AddItem(/a/b,T)]") << QStringLiteral("CreateGroup<G> AddItem</a/b|T>");
-    QTest::newRow("blanks around unquoted") << QStringLiteral("[ AddItem ( a b ,  T  ) ]") << QStringLiteral("AddItem<a b|T>");
-    QTest::newRow("quoted holds , ] )") << QStringLiteral("[AddItem(\"x, [y]) z\",T)]") << QStringLiteral("AddItem<x, [y]) z|T>");
-    QTest::newRow("backslashes literal") << QStringLiteral("[AddItem(C:\\X\\Y.EXE,T)]") << QStringLiteral("AddItem<C:\\X\\Y.EXE|T>");
+    QTest::newRow("group") << QStringLiteral("[CreateGroup(Orvanta,TALVIX.GRP)]")
+                           << QStringLiteral("CreateGroup<Orvanta|TALVIX.GRP>");
+    QTest::newRow("two in a row") << QStringLiteral("[CreateGroup(G)][AddItem(/a/b,T)]")
+                                  << QStringLiteral("CreateGroup<G> AddItem</a/b|T>");
+    QTest::newRow("blanks around unquoted")
+        << QStringLiteral("[ AddItem ( a b ,  T  ) ]") << QStringLiteral("AddItem<a b|T>");
+    QTest::newRow("quoted holds , ] )") << QStringLiteral("[AddItem(\"x, [y]) z\",T)]")
+                                        << QStringLiteral("AddItem<x, [y]) z|T>");
+    QTest::newRow("backslashes literal") << QStringLiteral("[AddItem(C:\\X\\Y.EXE,T)]")
+                                         << QStringLiteral("AddItem<C:\\X\\Y.EXE|T>");
     QTest::newRow("no parentheses") << QStringLiteral("[ExitProgman]") << QStringLiteral("ExitProgman<>");
     QTest::newRow("empty fields") << QStringLiteral("[AddItem(/a,,,)]") << QStringLiteral("AddItem</a|||>");
     QTest::newRow("missing ]") << QStringLiteral("[CreateGroup(G)") << QStringLiteral("refused");
@@ -86,21 +92,24 @@ class TestFreedesktopLink : public QObject {
   void execQuoting_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("exec");  // as it stands in the file
-    QTest::newRow("plain path") << QStringList{QStringLiteral("/opt/game/talvix")} << QStringLiteral("/opt/game/talvix");
+    QTest::newRow("plain path") << QStringList{QStringLiteral("/opt/game/talvix")}
+                                << QStringLiteral("/opt/game/talvix");
     QTest::newRow("space") << QStringList{QStringLiteral("/opt/my game/run")} << QStringLiteral("\"/opt/my game/run\"");
-    QTest::newRow("dollar and backtick")
-        << QStringList{QStringLiteral("/bin/x"), QStringLiteral("$(id)`id`")} << QStringLiteral("/bin/x \"\\\\$(id)\\\\`id\\\\`\"");
-    QTest::newRow("double quote") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a\"b")} << QStringLiteral("/bin/x \"a\\\\\"b\"");
-    QTest::newRow("backslash: four in the file") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("C:\\T")}
-                                                 << QStringLiteral("/bin/x \"C:\\\\\\\\T\"");
-    QTest::newRow("percent is no field code") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("%f")} << QStringLiteral("/bin/x %%f");
+    QTest::newRow("dollar and backtick") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("$(id)`id`")}
+                                         << QStringLiteral("/bin/x \"\\\\$(id)\\\\`id\\\\`\"");
+    QTest::newRow("double quote") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a\"b")}
+                                  << QStringLiteral("/bin/x \"a\\\\\"b\"");
+    QTest::newRow("backslash: four in the file")
+        << QStringList{QStringLiteral("/bin/x"), QStringLiteral("C:\\T")} << QStringLiteral("/bin/x \"C:\\\\\\\\T\"");
+    QTest::newRow("percent is no field code")
+        << QStringList{QStringLiteral("/bin/x"), QStringLiteral("%f")} << QStringLiteral("/bin/x %%f");
     QTest::newRow("shell characters") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a;b|c&d>e")}
                                       << QStringLiteral("/bin/x \"a;b|c&d>e\"");
     QTest::newRow("tilde and hash") << QStringList{QStringLiteral("~/x#1")} << QStringLiteral("\"~/x#1\"");
-    QTest::newRow("newline cannot end the line") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a\nKey=v")}
-                                                 << QStringLiteral("/bin/x \"a\\nKey=v\"");
-    QTest::newRow("equals and comma unquoted") << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a=b,c")}
-                                               << QStringLiteral("/bin/x a=b,c");
+    QTest::newRow("newline cannot end the line")
+        << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a\nKey=v")} << QStringLiteral("/bin/x \"a\\nKey=v\"");
+    QTest::newRow("equals and comma unquoted")
+        << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a=b,c")} << QStringLiteral("/bin/x a=b,c");
   }
 
   void execQuoting() {
@@ -115,9 +124,12 @@ class TestFreedesktopLink : public QObject {
     QTest::newRow("plain") << QStringList{QStringLiteral("/opt/game/talvix"), QStringLiteral("-x")};
     QTest::newRow("blanks") << QStringList{QStringLiteral("/home/John Smith/My  Games/ lead /talvix")};
     for (const char c : QByteArray(" \t\n\"'\\><~|&;$*?#()`"))
-      QTest::addRow("reserved %02x", c) << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a") + QLatin1Char(c) + QStringLiteral("b")};
-    QTest::newRow("percent and field codes") << QStringList{QStringLiteral("/a%b/x"), QStringLiteral("%f"), QStringLiteral("%%"), QStringLiteral("\"%u\"")};
-    QTest::newRow("backslashes") << QStringList{QStringLiteral("C:\\T"), QStringLiteral("\\\\"), QStringLiteral("\\\"")};
+      QTest::addRow("reserved %02x", c) << QStringList{QStringLiteral("/bin/x"),
+                                                       QStringLiteral("a") + QLatin1Char(c) + QStringLiteral("b")};
+    QTest::newRow("percent and field codes")
+        << QStringList{QStringLiteral("/a%b/x"), QStringLiteral("%f"), QStringLiteral("%%"), QStringLiteral("\"%u\"")};
+    QTest::newRow("backslashes") << QStringList{QStringLiteral("C:\\T"), QStringLiteral("\\\\"),
+                                                QStringLiteral("\\\"")};
     QTest::newRow("dollar before a name") << QStringList{QStringLiteral("$HOME"), QStringLiteral("\\$HOME")};
     QTest::newRow("empty argument") << QStringList{QStringLiteral("/bin/x"), QString()};
     QTest::newRow("letters beyond ASCII") << QStringList{QStringLiteral("/Échecs/Ôchecs"), QStringLiteral("日本")};
@@ -166,7 +178,8 @@ class TestFreedesktopLink : public QObject {
     QTemporaryDir root;
     FreedesktopLink link;
     OpenBelow(link, root.path());
-    const QStringList groups = {QStringLiteral("Échecs"), QStringLiteral("Ôchecs"), QStringLiteral("A B"), QStringLiteral("A_B")};
+    const QStringList groups = {QStringLiteral("Échecs"), QStringLiteral("Ôchecs"), QStringLiteral("A B"),
+                                QStringLiteral("A_B")};
     for (const QString& g : groups)
       QVERIFY(link.Execute(QStringLiteral("[CreateGroup(%1)][AddItem(/bin/true,T)]").arg(g)));
     const QString data = root.filePath(QStringLiteral("data")), config = root.filePath(QStringLiteral("config"));
@@ -174,12 +187,17 @@ class TestFreedesktopLink : public QObject {
     const QStringList descriptions = QDir(data + QStringLiteral("/desktop-directories")).entryList(QDir::Files);
     for (const QString& d : descriptions) {
       const QString id = d.chopped(QStringLiteral(".directory").size());
-      named.append(ReadDesktopString(DesktopEntryValue(data + QStringLiteral("/desktop-directories/") + d, QStringLiteral("Name")).value_or(QString()))
+      named.append(ReadDesktopString(
+                       DesktopEntryValue(data + QStringLiteral("/desktop-directories/") + d, QStringLiteral("Name"))
+                           .value_or(QString()))
                        .value_or(QString()));
-      QVERIFY2(QFileInfo(data + QStringLiteral("/applications/") + id + QStringLiteral("/T.desktop")).isFile(), qPrintable(id));
-      const QString menu = QString::fromUtf8(ReadAll(config + QStringLiteral("/menus/applications-merged/") + id + QStringLiteral(".menu")));
+      QVERIFY2(QFileInfo(data + QStringLiteral("/applications/") + id + QStringLiteral("/T.desktop")).isFile(),
+               qPrintable(id));
+      const QString menu = QString::fromUtf8(
+          ReadAll(config + QStringLiteral("/menus/applications-merged/") + id + QStringLiteral(".menu")));
       QVERIFY2(menu.contains(QStringLiteral("<Directory>") + d + QStringLiteral("</Directory>")), qPrintable(menu));
-      QVERIFY2(menu.contains(QStringLiteral("<Filename>") + id + QStringLiteral("-T.desktop</Filename>")), qPrintable(menu));
+      QVERIFY2(menu.contains(QStringLiteral("<Filename>") + id + QStringLiteral("-T.desktop</Filename>")),
+               qPrintable(menu));
     }
     named.sort();
     QStringList expected = groups;
@@ -228,11 +246,13 @@ class TestFreedesktopLink : public QObject {
     InstallFixture fx;
     const QString oldCwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(fx.Source()));
-    fx.WriteIni("InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
-                "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=TALVIX.PNG\n"
-                "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n");
+    fx.WriteIni(
+        "InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
+        "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=TALVIX.PNG\n"
+        "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n");
     fx.WriteSourceFile(QStringLiteral("TALVIX.EXE"), "#!/bin/sh\n");
-    QFile::setPermissions(fx.Source() + QStringLiteral("/TALVIX.EXE"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(fx.Source() + QStringLiteral("/TALVIX.EXE"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     fx.WriteSourceFile(QStringLiteral("TALVIX.HLP"), "<html></html>");
     fx.WriteSourceFile(QStringLiteral("TALVIX.PNG"), "not checked for contents");
     FakeDialogs dialogs;
@@ -252,41 +272,55 @@ class TestFreedesktopLink : public QObject {
                                           QStringLiteral("applications/progman-Orvanta/Read_Me.desktop"),
                                           QStringLiteral("desktop-directories/progman-Orvanta.directory")}));
     QCOMPARE(AllFiles(config), QStringList{QStringLiteral("menus/applications-merged/progman-Orvanta.menu")});
-    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta.desktop"), QStringLiteral("Exec")), target + QStringLiteral("/TALVIX.EXE"));
-    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta.desktop"), QStringLiteral("Icon")), target + QStringLiteral("/TALVIX.PNG"));
-    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Name")), QStringLiteral("Orvanta Help"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta.desktop"), QStringLiteral("Exec")),
+             target + QStringLiteral("/TALVIX.EXE"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta.desktop"), QStringLiteral("Icon")),
+             target + QStringLiteral("/TALVIX.PNG"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Name")),
+             QStringLiteral("Orvanta Help"));
     QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Exec")),
              QStringLiteral("xdg-open ") + target + QStringLiteral("/TALVIX.HLP"));
-    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Icon")), QStringLiteral("<absent>"));
-    QCOMPARE(RawValue(apps + QStringLiteral("Read_Me.desktop"), QStringLiteral("Exec")), QStringLiteral("NOTEPAD.EXE C:/TALVIX/README.TXT"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Orvanta_Help.desktop"), QStringLiteral("Icon")),
+             QStringLiteral("<absent>"));
+    QCOMPARE(RawValue(apps + QStringLiteral("Read_Me.desktop"), QStringLiteral("Exec")),
+             QStringLiteral("NOTEPAD.EXE C:/TALVIX/README.TXT"));
     QCOMPARE(RawValue(data + QStringLiteral("/desktop-directories/progman-Orvanta.directory"), QStringLiteral("Name")),
              QStringLiteral("Orvanta"));
-    const QString menu = QString::fromUtf8(ReadAll(config + QStringLiteral("/menus/applications-merged/progman-Orvanta.menu")));
-    QVERIFY2(menu.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"")), qPrintable(menu));
-    for (const QString& id : {QStringLiteral("progman-Orvanta-Orvanta.desktop"), QStringLiteral("progman-Orvanta-Orvanta_Help.desktop"),
-                              QStringLiteral("progman-Orvanta-Read_Me.desktop")})
+    const QString menu =
+        QString::fromUtf8(ReadAll(config + QStringLiteral("/menus/applications-merged/progman-Orvanta.menu")));
+    QVERIFY2(
+        menu.startsWith(QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"")),
+        qPrintable(menu));
+    for (const QString& id :
+         {QStringLiteral("progman-Orvanta-Orvanta.desktop"), QStringLiteral("progman-Orvanta-Orvanta_Help.desktop"),
+          QStringLiteral("progman-Orvanta-Read_Me.desktop")})
       QVERIFY2(menu.contains(QStringLiteral("<Filename>") + id + QStringLiteral("</Filename>")), qPrintable(menu));
     QVERIFY(menu.contains(QStringLiteral("<Directory>progman-Orvanta.directory</Directory>")));
     for (const QString& f : AllFiles(data))
       if (f.endsWith(QStringLiteral(".desktop")) || f.endsWith(QStringLiteral(".directory")))
-        QVERIFY2(Validate(data + QLatin1Char('/') + f).isEmpty(), qPrintable(f + QStringLiteral(": ") + Validate(data + QLatin1Char('/') + f)));
-    for (const QString& f : AllFiles(data) + AllFiles(config)) QVERIFY2(!QFileInfo(f).fileName().startsWith(QLatin1Char('.')), qPrintable(f));
+        QVERIFY2(Validate(data + QLatin1Char('/') + f).isEmpty(),
+                 qPrintable(f + QStringLiteral(": ") + Validate(data + QLatin1Char('/') + f)));
+    for (const QString& f : AllFiles(data) + AllFiles(config))
+      QVERIFY2(!QFileInfo(f).fileName().startsWith(QLatin1Char('.')), qPrintable(f));
   }
 
   // Hostile names and texts: every file stays inside the menu folders, and what is refused writes nothing.
   void unsafeInput_data() {
     QTest::addColumn<QStringList>("requests");
-    QTest::addColumn<QString>("accepted");  // Y/N per request
+    QTest::addColumn<QString>("accepted");   // Y/N per request
     QTest::addColumn<QStringList>("files");  // below the temporary root
     QTest::addColumn<QString>("name");       // Name of the last .desktop written, as read by a desktop
-    QTest::newRow("group ..") << QStringList{QStringLiteral("[CreateGroup(..)]"), QStringLiteral("[AddItem(/bin/true,..)]")}
-                              << QStringLiteral("YY")
-                              << QStringList{QStringLiteral("config/menus/applications-merged/progman-_.-5ec1f7e7.menu"),
-                                             QStringLiteral("data/applications/progman-_.-5ec1f7e7/_..desktop"),
-                                             QStringLiteral("data/desktop-directories/progman-_.-5ec1f7e7.directory")}
-                              << QStringLiteral("..");
+    QTest::newRow("group ..")
+        << QStringList{QStringLiteral("[CreateGroup(..)]"), QStringLiteral("[AddItem(/bin/true,..)]")}
+        << QStringLiteral("YY")
+        << QStringList{QStringLiteral("config/menus/applications-merged/progman-_.-5ec1f7e7.menu"),
+                       QStringLiteral("data/applications/progman-_.-5ec1f7e7/_..desktop"),
+                       QStringLiteral("data/desktop-directories/progman-_.-5ec1f7e7.directory")}
+        << QStringLiteral("..");
     QTest::newRow("slashes in group and title")
-        << QStringList{QStringLiteral("[CreateGroup(../../../x)]"), QStringLiteral("[AddItem(/bin/true,../../y)]")} << QStringLiteral("YY")
+        << QStringList{QStringLiteral("[CreateGroup(../../../x)]"), QStringLiteral("[AddItem(/bin/true,../../y)]")}
+        << QStringLiteral("YY")
         << QStringList{QStringLiteral("config/menus/applications-merged/progman-_._.._.._x-0274b718.menu"),
                        QStringLiteral("data/applications/progman-_._.._.._x-0274b718/_._.._y.desktop"),
                        QStringLiteral("data/desktop-directories/progman-_._.._.._x-0274b718.directory")}
@@ -298,16 +332,18 @@ class TestFreedesktopLink : public QObject {
         << QStringList{QStringLiteral("config/menus/applications-merged/progman-G.menu"),
                        QStringLiteral("data/desktop-directories/progman-G.directory")}
         << QString();
-    QTest::newRow("item before any group refused") << QStringList{QStringLiteral("[AddItem(/bin/true,T)]")} << QStringLiteral("N")
-                                                   << QStringList{} << QString();
+    QTest::newRow("item before any group refused")
+        << QStringList{QStringLiteral("[AddItem(/bin/true,T)]")} << QStringLiteral("N") << QStringList{} << QString();
     QTest::newRow("unknown command refused, stops the rest")
-        << QStringList{QStringLiteral("[DeleteGroup(G)][CreateGroup(G)]")} << QStringLiteral("N") << QStringList{} << QString();
-    QTest::newRow("equals sign in a title") << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem(/bin/true,a=b)]")}
-                                            << QStringLiteral("YY")
-                                            << QStringList{QStringLiteral("config/menus/applications-merged/progman-G.menu"),
-                                                           QStringLiteral("data/applications/progman-G/a_b.desktop"),
-                                                           QStringLiteral("data/desktop-directories/progman-G.directory")}
-                                            << QStringLiteral("a=b");
+        << QStringList{QStringLiteral("[DeleteGroup(G)][CreateGroup(G)]")} << QStringLiteral("N") << QStringList{}
+        << QString();
+    QTest::newRow("equals sign in a title")
+        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem(/bin/true,a=b)]")}
+        << QStringLiteral("YY")
+        << QStringList{QStringLiteral("config/menus/applications-merged/progman-G.menu"),
+                       QStringLiteral("data/applications/progman-G/a_b.desktop"),
+                       QStringLiteral("data/desktop-directories/progman-G.directory")}
+        << QStringLiteral("a=b");
   }
 
   void unsafeInput() {
@@ -343,32 +379,41 @@ class TestFreedesktopLink : public QObject {
     const QString g = QStringLiteral("[CreateGroup(G)]");
     QTest::newRow("untitled program") << QStringList{g, QStringLiteral("[AddItem(/bin/true)]")} << QStringLiteral("YY")
                                       << QStringList{QStringLiteral("progman-G/true.desktop|true|/bin/true")};
-    QTest::newRow("untitled document") << QStringList{g, QStringLiteral("[AddItem($ROOT/read.txt,)]")} << QStringLiteral("YY")
-                                       << QStringList{QStringLiteral("progman-G/read.txt.desktop|read.txt|xdg-open $ROOT/read.txt")};
+    QTest::newRow("untitled document") << QStringList{g, QStringLiteral("[AddItem($ROOT/read.txt,)]")}
+                                       << QStringLiteral("YY")
+                                       << QStringList{QStringLiteral(
+                                              "progman-G/read.txt.desktop|read.txt|xdg-open $ROOT/read.txt")};
     QTest::newRow("untitled folder ending in a separator")
         << QStringList{g, QStringLiteral("[AddItem($ROOT/Games/,)]")} << QStringLiteral("YY")
         << QStringList{QStringLiteral("progman-G/Games.desktop|Games|xdg-open $ROOT/Games/")};
     QTest::newRow("untitled folder") << QStringList{g, QStringLiteral("[AddItem($ROOT/Games)]")} << QStringLiteral("YY")
-                                     << QStringList{QStringLiteral("progman-G/Games.desktop|Games|xdg-open $ROOT/Games")};
-    QTest::newRow("untitled root folder has no name") << QStringList{g, QStringLiteral("[AddItem(/,)]")} << QStringLiteral("YN")
-                                                      << QStringList{};
-    QTest::newRow("same title twice")
-        << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), QStringLiteral("[AddItem(/bin/false,T)]")} << QStringLiteral("YYY")
-        << QStringList{QStringLiteral("progman-G/T-2.desktop|T|/bin/false"), QStringLiteral("progman-G/T.desktop|T|/bin/true")};
+                                     << QStringList{
+                                            QStringLiteral("progman-G/Games.desktop|Games|xdg-open $ROOT/Games")};
+    QTest::newRow("untitled root folder has no name")
+        << QStringList{g, QStringLiteral("[AddItem(/,)]")} << QStringLiteral("YN") << QStringList{};
+    QTest::newRow("same title twice") << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"),
+                                                     QStringLiteral("[AddItem(/bin/false,T)]")}
+                                      << QStringLiteral("YYY")
+                                      << QStringList{QStringLiteral("progman-G/T-2.desktop|T|/bin/false"),
+                                                     QStringLiteral("progman-G/T.desktop|T|/bin/true")};
     QTest::newRow("titles with the same file name")
         << QStringList{g, QStringLiteral("[AddItem(/bin/true,A B)]"), QStringLiteral("[AddItem(/bin/false,A_B)]"),
                        QStringLiteral("[AddItem(/bin/sh,A?B)]")}
         << QStringLiteral("YYYY")
-        << QStringList{QStringLiteral("progman-G/A_B-2.desktop|A_B|/bin/false"), QStringLiteral("progman-G/A_B-3.desktop|A?B|/bin/sh"),
+        << QStringList{QStringLiteral("progman-G/A_B-2.desktop|A_B|/bin/false"),
+                       QStringLiteral("progman-G/A_B-3.desktop|A?B|/bin/sh"),
                        QStringLiteral("progman-G/A_B.desktop|A B|/bin/true")};
     QTest::newRow("same title in two groups")
-        << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), QStringLiteral("[CreateGroup(H)]"), QStringLiteral("[AddItem(/bin/false,T)]")}
+        << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), QStringLiteral("[CreateGroup(H)]"),
+                       QStringLiteral("[AddItem(/bin/false,T)]")}
         << QStringLiteral("YYYY")
-        << QStringList{QStringLiteral("progman-G/T.desktop|T|/bin/true"), QStringLiteral("progman-H/T.desktop|T|/bin/false")};
+        << QStringList{QStringLiteral("progman-G/T.desktop|T|/bin/true"),
+                       QStringLiteral("progman-H/T.desktop|T|/bin/false")};
     // A second run of the same set replaces its entries instead of adding to them.
-    QTest::newRow("group created again")
-        << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), g, QStringLiteral("[AddItem(/bin/false,T)]")} << QStringLiteral("YYYY")
-        << QStringList{QStringLiteral("progman-G/T.desktop|T|/bin/false")};
+    QTest::newRow("group created again") << QStringList{g, QStringLiteral("[AddItem(/bin/true,T)]"), g,
+                                                        QStringLiteral("[AddItem(/bin/false,T)]")}
+                                         << QStringLiteral("YYYY")
+                                         << QStringList{QStringLiteral("progman-G/T.desktop|T|/bin/false")};
   }
 
   void items() {
@@ -389,21 +434,26 @@ class TestFreedesktopLink : public QObject {
     qputenv("XDG_DATA_HOME", oldData);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     QString got;
-    for (const QString& r : requests) got += link.Execute(QString(r).replace(QStringLiteral("$ROOT"), root.path())) ? QLatin1Char('Y') : QLatin1Char('N');
+    for (const QString& r : requests)
+      got +=
+          link.Execute(QString(r).replace(QStringLiteral("$ROOT"), root.path())) ? QLatin1Char('Y') : QLatin1Char('N');
     QCOMPARE(got, accepted);
 
     const QString apps = data + QStringLiteral("/applications/");
     QStringList written;
     for (const QString& f : AllFiles(apps))
-      written.append(f + QLatin1Char('|') + RawValue(apps + f, QStringLiteral("Name")) + QLatin1Char('|') + RawValue(apps + f, QStringLiteral("Exec")));
+      written.append(f + QLatin1Char('|') + RawValue(apps + f, QStringLiteral("Name")) + QLatin1Char('|') +
+                     RawValue(apps + f, QStringLiteral("Exec")));
     QStringList expected;
     for (const QString& e : entries) expected.append(QString(e).replace(QStringLiteral("$ROOT"), root.path()));
     QCOMPARE(written, expected);
     for (const QString& f : AllFiles(apps)) {
       QVERIFY2(Validate(apps + f).isEmpty(), qPrintable(f + QStringLiteral(": ") + Validate(apps + f)));
       const QString group = f.section(QLatin1Char('/'), 0, 0);
-      const QString menu = QString::fromUtf8(ReadAll(config + QStringLiteral("/menus/applications-merged/") + group + QStringLiteral(".menu")));
-      QVERIFY2(menu.contains(QStringLiteral("<Filename>") + QString(f).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral("</Filename>")),
+      const QString menu = QString::fromUtf8(
+          ReadAll(config + QStringLiteral("/menus/applications-merged/") + group + QStringLiteral(".menu")));
+      QVERIFY2(menu.contains(QStringLiteral("<Filename>") + QString(f).replace(QLatin1Char('/'), QLatin1Char('-')) +
+                             QStringLiteral("</Filename>")),
                qPrintable(f + QStringLiteral(" not in\n") + menu));
     }
   }
@@ -430,10 +480,12 @@ class TestFreedesktopLink : public QObject {
     QTest::addColumn<QString>("request");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("icon that is no picture") << QStringLiteral("[AddItem(/bin/true,T,/nope.png)]") << true
-                                             << QStringLiteral("item \"T\" shown without its icon: no picture file at \"/nope.png\"");
-    QTest::newRow("program path with %") << QStringLiteral("[AddItem($ROOT/a%b,T)]") << false
-                                         << QStringLiteral("item \"T\" refused: a program path holding % cannot be started from a menu");
+    QTest::newRow("icon that is no picture")
+        << QStringLiteral("[AddItem(/bin/true,T,/nope.png)]") << true
+        << QStringLiteral("item \"T\" shown without its icon: no picture file at \"/nope.png\"");
+    QTest::newRow("program path with %")
+        << QStringLiteral("[AddItem($ROOT/a%b,T)]") << false
+        << QStringLiteral("item \"T\" refused: a program path holding % cannot be started from a menu");
   }
 
   void fallbacksLeaveAWarning() {

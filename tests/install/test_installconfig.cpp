@@ -60,58 +60,74 @@ class TestInstallConfig : public QObject {
 
     const QString invitation = QStringLiteral(" to your hard drive, click the INSTALL button below.");
     QTest::newRow("the game's set")
-        << QByteArray("InstallTitle=Orvanta\nDir=C:\\TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
-                      "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=C:\\TALVIX\\TALVIX.EXE\n"
-                      "IconNumber=0\nWinExeName=NOTEPAD.EXE C:\\TALVIX\\README.TXT\nWinExetitle=Read Me\n"
-                      "PutInSysDir=support.dl_\nNumberOfFloppys=2\n")
+        << QByteArray(
+               "InstallTitle=Orvanta\nDir=C:\\TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
+               "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=C:\\TALVIX\\TALVIX.EXE\n"
+               "IconNumber=0\nWinExeName=NOTEPAD.EXE C:\\TALVIX\\README.TXT\nWinExetitle=Read Me\n"
+               "PutInSysDir=support.dl_\nNumberOfFloppys=2\n")
         << QStringList{QStringLiteral("caption: Orvanta Setup"),
                        QStringLiteral("Label2: To install Orvanta") + invitation,
-                       QStringLiteral("DirName: $HOME/C:\\TALVIX"), QStringLiteral("GroupTitle: Orvanta"),
-                       QStringLiteral("GroupFile: TALVIX.GRP"), QStringLiteral("ExeCount: 2"),
-                       QStringLiteral("ExeNames: TALVIX.EXE|TALVIX.HLP"), QStringLiteral("ExeTitles: Orvanta|Orvanta Help"),
-                       QStringLiteral("IconNames: C:\\TALVIX\\TALVIX.EXE"), QStringLiteral("IconNumbers: 0"),
-                       QStringLiteral("WinExeCount: 1"), QStringLiteral("WinExeNames: NOTEPAD.EXE C:\\TALVIX\\README.TXT"),
-                       QStringLiteral("WinExeTitles: Read Me"), QStringLiteral("WinDirFiles(0): "),
-                       QStringLiteral("SysDirFiles(1): SUPPORT.DL_"), QStringLiteral("FloppyCount: 2"),
+                       QStringLiteral("DirName: $HOME/C:\\TALVIX"),
+                       QStringLiteral("GroupTitle: Orvanta"),
+                       QStringLiteral("GroupFile: TALVIX.GRP"),
+                       QStringLiteral("ExeCount: 2"),
+                       QStringLiteral("ExeNames: TALVIX.EXE|TALVIX.HLP"),
+                       QStringLiteral("ExeTitles: Orvanta|Orvanta Help"),
+                       QStringLiteral("IconNames: C:\\TALVIX\\TALVIX.EXE"),
+                       QStringLiteral("IconNumbers: 0"),
+                       QStringLiteral("WinExeCount: 1"),
+                       QStringLiteral("WinExeNames: NOTEPAD.EXE C:\\TALVIX\\README.TXT"),
+                       QStringLiteral("WinExeTitles: Read Me"),
+                       QStringLiteral("WinDirFiles(0): "),
+                       QStringLiteral("SysDirFiles(1): SUPPORT.DL_"),
+                       QStringLiteral("FloppyCount: 2"),
                        QStringLiteral("errors: ")};
     // The header line is written by the fixture; an "Other" section first moves the keys out of Install.
-    QTest::newRow("no Install section")
-        << QByteArray("[Other]\nInstallTitle=X\nExeName=A.EXE\n")
-        << QStringList{QStringLiteral("caption:  Setup"), QStringLiteral("Label2: To install ") + invitation,
-                       QStringLiteral("ExeCount: 1"), QStringLiteral("ExeNames: "), QStringLiteral("WinExeCount: 0"),
-                       QStringLiteral("FloppyCount: 1"), QStringLiteral("errors: ")};
+    QTest::newRow("no Install section") << QByteArray("[Other]\nInstallTitle=X\nExeName=A.EXE\n")
+                                        << QStringList{QStringLiteral("caption:  Setup"),
+                                                       QStringLiteral("Label2: To install ") + invitation,
+                                                       QStringLiteral("ExeCount: 1"),
+                                                       QStringLiteral("ExeNames: "),
+                                                       QStringLiteral("WinExeCount: 0"),
+                                                       QStringLiteral("FloppyCount: 1"),
+                                                       QStringLiteral("errors: ")};
     QTest::newRow("A.EXE|") << QByteArray("ExeName=A.EXE|\n")
                             << QStringList{QStringLiteral("ExeCount: 1"), QStringLiteral("ExeNames: A.EXE")};
     QTest::newRow("|A.EXE") << QByteArray("ExeName=|A.EXE\n")
                             << QStringList{QStringLiteral("ExeCount: 2"), QStringLiteral("ExeNames: |A.EXE")};
     QTest::newRow("A||B") << QByteArray("ExeName=A||B\n")
                           << QStringList{QStringLiteral("ExeCount: 3"), QStringLiteral("ExeNames: A||B")};
-    QTest::newRow("12 entries") << QByteArray("ExeName=1|2|3|4|5|6|7|8|9|10|11|12\nPutInWinDir=a|b|c|d|e|f|g|h|i|j|k|l\n")
-                                << QStringList{QStringLiteral("ExeCount: 10"), QStringLiteral("ExeNames: 1|2|3|4|5|6|7|8|9|10"),
+    QTest::newRow("12 entries") << QByteArray(
+                                       "ExeName=1|2|3|4|5|6|7|8|9|10|11|12\nPutInWinDir=a|b|c|d|e|f|g|h|i|j|k|l\n")
+                                << QStringList{QStringLiteral("ExeCount: 10"),
+                                               QStringLiteral("ExeNames: 1|2|3|4|5|6|7|8|9|10"),
                                                QStringLiteral("WinDirFiles(10): A|B|C|D|E|F|G|H|I|J")};
     const QByteArray long45(45, 'x');
-    QTest::newRow("45 characters")
-        << QByteArray("ExeName=" + long45 + "\nExetitle=" + long45 + "\nPutInSysDir=" + long45 + "\n")
-        << QStringList{QStringLiteral("ExeNames: ") + QString(40, QLatin1Char('x')),
-                       QStringLiteral("ExeTitles: ") + QString(40, QLatin1Char('x')),
-                       QStringLiteral("SysDirFiles(1): ") + QString(45, QLatin1Char('X'))};
+    QTest::newRow("45 characters") << QByteArray("ExeName=" + long45 + "\nExetitle=" + long45 +
+                                                 "\nPutInSysDir=" + long45 + "\n")
+                                   << QStringList{QStringLiteral("ExeNames: ") + QString(40, QLatin1Char('x')),
+                                                  QStringLiteral("ExeTitles: ") + QString(40, QLatin1Char('x')),
+                                                  QStringLiteral("SysDirFiles(1): ") + QString(45, QLatin1Char('X'))};
     QTest::newRow("exename") << QByteArray("exename=game.exe\nGROUPTITLE=Games\n")
                              << QStringList{QStringLiteral("ExeNames: game.exe"), QStringLiteral("GroupTitle: Games")};
     QTest::newRow("ctl.dl_|x.dll") << QByteArray("PutInSysDir=ctl.dl_|x.dll\n")
-                                   << QStringList{QStringLiteral("SysDirFiles(2): CTL.DL_|X.DLL"), QStringLiteral("WinDirFiles(0): ")};
+                                   << QStringList{QStringLiteral("SysDirFiles(2): CTL.DL_|X.DLL"),
+                                                  QStringLiteral("WinDirFiles(0): ")};
     QTest::newRow("0012") << QByteArray("NumberOfFloppys=0012\n")
                           << QStringList{QStringLiteral("FloppyCount: 1"), QStringLiteral("errors: ")};
     QTest::newRow("abc") << QByteArray("NumberOfFloppys=abc\n")
                          << QStringList{QStringLiteral("FloppyCount: 1"),
                                         QStringLiteral("errors: 'abc' is not a valid integer value.")};
     QTest::newRow("negative") << QByteArray("NumberOfFloppys=-2\n")
-                              << QStringList{QStringLiteral("FloppyCount: 1"), QStringLiteral("errors: Range check error.")};
+                              << QStringList{QStringLiteral("FloppyCount: 1"),
+                                             QStringLiteral("errors: Range check error.")};
     QTest::newRow("WinExetitle without WinExeName")
-        << QByteArray("WinExetitle=Read Me\n") << QStringList{QStringLiteral("WinExeCount: 0"), QStringLiteral("WinExeTitles: ")};
+        << QByteArray("WinExetitle=Read Me\n")
+        << QStringList{QStringLiteral("WinExeCount: 0"), QStringLiteral("WinExeTitles: ")};
     QTest::newRow("empty value is absent")
         << QByteArray("ExeName=\nWinExeName=\nNumberOfFloppys=\n")
-        << QStringList{QStringLiteral("ExeCount: 1"), QStringLiteral("WinExeCount: 0"), QStringLiteral("FloppyCount: 1"),
-                       QStringLiteral("errors: ")};
+        << QStringList{QStringLiteral("ExeCount: 1"), QStringLiteral("WinExeCount: 0"),
+                       QStringLiteral("FloppyCount: 1"), QStringLiteral("errors: ")};
   }
 
   void startupState() {
@@ -160,7 +176,8 @@ class TestInstallConfig : public QObject {
       qputenv("XDG_CONFIG_HOME", QFile::encodeName(fx.Path(QStringLiteral("config"))));
     else
       qunsetenv("XDG_CONFIG_HOME");
-    const QString deep = fx.Source() + QLatin1Char('/') + QString(120, QLatin1Char('d')) + QLatin1Char('/') + QString(120, QLatin1Char('e'));
+    const QString deep = fx.Source() + QLatin1Char('/') + QString(120, QLatin1Char('d')) + QLatin1Char('/') +
+                         QString(120, QLatin1Char('e'));
     QVERIFY(QDir().mkpath(deep));
     QFile ini(deep + QStringLiteral("/INSTALL.INI"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -172,7 +189,8 @@ class TestInstallConfig : public QObject {
     // A source path far beyond 80 characters still finds its INSTALL.INI.
     QVERIFY(form.Loaded());
     QCOMPARE(InstallConfig.SourceDir, deep + QLatin1Char('/'));
-    QCOMPARE(InstallConfig.WinDir, configHomeSet ? fx.Path(QStringLiteral("config")) : expectedHome + QStringLiteral("/.config"));
+    QCOMPARE(InstallConfig.WinDir,
+             configHomeSet ? fx.Path(QStringLiteral("config")) : expectedHome + QStringLiteral("/.config"));
     QCOMPARE(InstallConfig.SysDir, expectedHome + QStringLiteral("/.local/lib"));
     QCOMPARE(form.DirName->text(), expectedHome + QStringLiteral("/Games/Orvanta"));
     QCOMPARE(link.Opens, 1);

@@ -20,7 +20,8 @@ class TestInstallDist : public QObject {
  private slots:
   void installTheSet() {
     const QString bin = QStringLiteral(TALVIX_BIN_DIR);
-    if (!QFileInfo(bin + QStringLiteral("/talvix")).isExecutable() || !QFileInfo(bin + QStringLiteral("/TALVIX0.WAV")).isFile())
+    if (!QFileInfo(bin + QStringLiteral("/talvix")).isExecutable() ||
+        !QFileInfo(bin + QStringLiteral("/TALVIX0.WAV")).isFile())
       QSKIP("talvix and its wave files are not built in this build folder");
     InstallFixture fx;
     const QString dist = fx.Path(QStringLiteral("dist"));
@@ -35,7 +36,9 @@ class TestInstallDist : public QObject {
     QVERIFY(QFileInfo(disk + QStringLiteral("/talvix")).isExecutable());
     // The programs travel stripped: the installed game is the built one without its debug information.
     const QString stripped = fx.Path(QStringLiteral("talvix.stripped"));
-    QCOMPARE(QProcess::execute(QStringLiteral("strip"), {QStringLiteral("-o"), stripped, bin + QStringLiteral("/talvix")}), 0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("strip"), {QStringLiteral("-o"), stripped, bin + QStringLiteral("/talvix")}),
+        0);
     QVERIFY(QFileInfo(disk + QStringLiteral("/install")).size() < QFileInfo(bin + QStringLiteral("/install")).size());
     // A file is stored compressed only when that makes it smaller.
     for (int n = 0; n < 5; ++n) {
@@ -52,7 +55,8 @@ class TestInstallDist : public QObject {
       }
     }
     // The run-time packages, one a line, each a package of this system, the libraries' among them.
-    const QStringList packages = QString::fromUtf8(ReadAll(disk + QStringLiteral("/PACKAGES.TXT"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList packages =
+        QString::fromUtf8(ReadAll(disk + QStringLiteral("/PACKAGES.TXT"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList names;
     for (const QString& line : packages) names.append(line.section(QLatin1Char(' '), 0, 0));
     for (const char* needed : {"libc6", "libqt6core6", "libqt6widgets6", "libmspack0"})
@@ -86,7 +90,8 @@ class TestInstallDist : public QObject {
     int pages = 0;
     for (const QString& book : books)
       for (const QString& page : QDir(bin + QStringLiteral("/help/") + book).entryList(QDir::Files)) {
-        QVERIFY2(QFileInfo(target + QLatin1Char('/') + book + QLatin1Char('-') + page).isFile(), qPrintable(book + QLatin1Char('-') + page));
+        QVERIFY2(QFileInfo(target + QLatin1Char('/') + book + QLatin1Char('-') + page).isFile(),
+                 qPrintable(book + QLatin1Char('-') + page));
         ++pages;
       }
     if (pages == 0) qInfo("the build has no manual pages yet; only the program and the sounds were checked");

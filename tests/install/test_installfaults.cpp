@@ -179,7 +179,8 @@ class TestInstallFaults : public QObject {
     QCOMPARE(boxes.Shown.size(), 1);
     QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(Tree(target), QStringList(plain.keys()));
-    for (auto it = plain.cbegin(); it != plain.cend(); ++it) QCOMPARE(ReadAll(target + QLatin1Char('/') + it.key()), it.value());
+    for (auto it = plain.cbegin(); it != plain.cend(); ++it)
+      QCOMPARE(ReadAll(target + QLatin1Char('/') + it.key()), it.value());
   }
 
   // B is listed with A and C, and changed on the diskette once A is in place.
@@ -187,8 +188,10 @@ class TestInstallFaults : public QObject {
     QTest::addColumn<QString>("found");
     QTest::addColumn<QString>("replacement");  // none, a link to a file outside the diskette, or a FIFO
     QTest::addColumn<QString>("message");
-    QTest::newRow("plain file removed") << QStringLiteral("B.TXT") << QStringLiteral("none") << QStringLiteral("File not found.");
-    QTest::newRow("compressed file removed") << QStringLiteral("B.TX_") << QStringLiteral("none") << QStringLiteral("File not found.");
+    QTest::newRow("plain file removed") << QStringLiteral("B.TXT") << QStringLiteral("none")
+                                        << QStringLiteral("File not found.");
+    QTest::newRow("compressed file removed")
+        << QStringLiteral("B.TX_") << QStringLiteral("none") << QStringLiteral("File not found.");
     QTest::newRow("replaced by a link") << QStringLiteral("B.TXT") << QStringLiteral("link")
                                         << QString::fromLocal8Bit(std::strerror(ELOOP)) + QLatin1Char('.');
     QTest::newRow("replaced by a FIFO") << QStringLiteral("B.TXT") << QStringLiteral("fifo")

@@ -51,7 +51,8 @@ class TestInstallFolders : public QObject {
     QTest::newRow("backslash and backtick") << h << QStringLiteral("a\\b`c`") << QStringLiteral("a\\b`c`");
     QTest::newRow("hash, star, tilde inside") << h << QStringLiteral("#1*x~") << QStringLiteral("#1*x~");
     QTest::newRow("letters beyond ASCII") << h << QStringLiteral("Échecs") << QStringLiteral("Échecs");
-    QTest::newRow("home with a blank") << QStringLiteral("John Smith") << QStringLiteral("~/Orvanta") << QStringLiteral("Orvanta");
+    QTest::newRow("home with a blank") << QStringLiteral("John Smith") << QStringLiteral("~/Orvanta")
+                                       << QStringLiteral("Orvanta");
     // A double quote can be neither left bare nor quoted in a Program Manager command.
     QTest::newRow("double quote") << h << QStringLiteral("a\"b") << QString();
     // Desktops look a program up before they read "%%" as "%", so they would never find it.
@@ -100,7 +101,8 @@ class TestInstallFolders : public QObject {
     const std::optional<QString> exec = DesktopEntryValue(entry, QStringLiteral("Exec"));
     QVERIFY(exec);
     QCOMPARE(ReadExec(*exec), std::optional<QStringList>(QStringList{program}));
-    QCOMPARE(ReadDesktopString(DesktopEntryValue(entry, QStringLiteral("Path")).value_or(QString())), std::optional<QString>(folder));
+    QCOMPARE(ReadDesktopString(DesktopEntryValue(entry, QStringLiteral("Path")).value_or(QString())),
+             std::optional<QString>(folder));
     QVERIFY2(Validate(entry).isEmpty(), qPrintable(Validate(entry)));
   }
 
@@ -112,9 +114,11 @@ class TestInstallFolders : public QObject {
     QTest::addColumn<QString>("used");   // $HOME: the home folder, $ROOT: the fixture's root
     QTest::newRow("typed ~/") << QString() << QStringLiteral("~/Games") << QStringLiteral("$HOME/Games");
     QTest::newRow("typed ~ alone") << QString() << QStringLiteral("~") << QStringLiteral("$HOME");
-    QTest::newRow("typed relative") << QString() << QStringLiteral("Games/Orvanta") << QStringLiteral("$HOME/Games/Orvanta");
+    QTest::newRow("typed relative") << QString() << QStringLiteral("Games/Orvanta")
+                                    << QStringLiteral("$HOME/Games/Orvanta");
     QTest::newRow("typed ./") << QString() << QStringLiteral("./Games") << QStringLiteral("$HOME/./Games");
-    QTest::newRow("~ before a name is no user's home") << QString() << QStringLiteral("~x/G") << QStringLiteral("$HOME/~x/G");
+    QTest::newRow("~ before a name is no user's home")
+        << QString() << QStringLiteral("~x/G") << QStringLiteral("$HOME/~x/G");
     QTest::newRow("INSTALL.INI ~/") << QStringLiteral("~/Orvanta") << QString() << QStringLiteral("$HOME/Orvanta");
     QTest::newRow("INSTALL.INI relative") << QStringLiteral("Orvanta") << QString() << QStringLiteral("$HOME/Orvanta");
     QTest::newRow("absolute kept") << QString() << QStringLiteral("$ROOT/abs") << QStringLiteral("$ROOT/abs");
@@ -152,9 +156,17 @@ class TestInstallFolders : public QObject {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("executable");  // on the diskette
     QTest::addColumn<bool>("program");
-    QTest::newRow("ELF without execute bits") << QByteArray("\x7f" "ELF\x02\x01\x01", 7) << false << true;
+    QTest::newRow("ELF without execute bits") << QByteArray(
+                                                     "\x7f"
+                                                     "ELF\x02\x01\x01",
+                                                     7)
+                                              << false << true;
     QTest::newRow("script without execute bits") << Script << false << true;
-    QTest::newRow("ELF with execute bits") << QByteArray("\x7f" "ELF\x02\x01\x01", 7) << true << true;
+    QTest::newRow("ELF with execute bits") << QByteArray(
+                                                  "\x7f"
+                                                  "ELF\x02\x01\x01",
+                                                  7)
+                                           << true << true;
     QTest::newRow("page with execute bits") << QByteArray("<html></html>\n") << true << false;
     QTest::newRow("page") << QByteArray("<html></html>\n") << false << false;
   }
@@ -178,7 +190,8 @@ class TestInstallFolders : public QObject {
     const QString file = target + QStringLiteral("/FILE");
     const QString entry = fx.Home() + QStringLiteral("/.local/share/applications/progman-G/T.desktop");
     const QStringList expected = program ? QStringList{file} : QStringList{QStringLiteral("xdg-open"), file};
-    QCOMPARE(ReadExec(DesktopEntryValue(entry, QStringLiteral("Exec")).value_or(QString())), std::optional<QStringList>(expected));
+    QCOMPARE(ReadExec(DesktopEntryValue(entry, QStringLiteral("Exec")).value_or(QString())),
+             std::optional<QStringList>(expected));
     QCOMPARE(bool(Mode(file) & S_IXUSR), program || executable);
   }
 };

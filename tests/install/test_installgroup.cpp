@@ -21,10 +21,11 @@ class TestInstallGroup : public QObject {
     InstallFixture fx;
     const QString oldCwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(fx.Source()));
-    fx.WriteIni("InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
-                "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=C:/TALVIX/TALVIX.EXE\n"
-                "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n"
-                "PutInSysDir=support.dl_\nNumberOfFloppys=2\n");
+    fx.WriteIni(
+        "InstallTitle=Orvanta\nDir=C:/TALVIX\nGroupTitle=Orvanta\nGroupFile=TALVIX.GRP\n"
+        "ExeName=TALVIX.EXE|TALVIX.HLP\nExetitle=Orvanta|Orvanta Help\nIconName=C:/TALVIX/TALVIX.EXE\n"
+        "IconNumber=0\nWinExeName=NOTEPAD.EXE C:/TALVIX/README.TXT\nWinExetitle=Read Me\n"
+        "PutInSysDir=support.dl_\nNumberOfFloppys=2\n");
     fx.WriteSourceFile(QStringLiteral("TALVIX.EXE"), "program");
     FakeDialogs dialogs;
     RecordingLink link;
@@ -59,41 +60,50 @@ class TestInstallGroup : public QObject {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("success");
 
-    QTest::newRow("GroupFile absent") << QByteArray("GroupTitle=Games\nExeName=A.EXE\nExetitle=A\n") << true << QStringList{}
-                                      << QStringList{QStringLiteral("[CreateGroup(Games)]"), QStringLiteral("[AddItem($DIR/A.EXE,A)]")}
+    QTest::newRow("GroupFile absent") << QByteArray("GroupTitle=Games\nExeName=A.EXE\nExetitle=A\n") << true
+                                      << QStringList{}
+                                      << QStringList{QStringLiteral("[CreateGroup(Games)]"),
+                                                     QStringLiteral("[AddItem($DIR/A.EXE,A)]")}
                                       << QStringList{} << true;
     QTest::newRow("icon file and index")
-        << QByteArray("GroupTitle=G\nExeName=A.EXE|B.EXE\nExetitle=A|B\nIconName=|B.ICO\nIconNumber=3|4\n") << true << QStringList{}
+        << QByteArray("GroupTitle=G\nExeName=A.EXE|B.EXE\nExetitle=A|B\nIconName=|B.ICO\nIconNumber=3|4\n") << true
+        << QStringList{}
         << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,A,3)]"),
                        QStringLiteral("[AddItem($DIR/B.EXE,B,B.ICO,4)]")}
         << QStringList{} << true;
     QTest::newRow("Dir with a trailing separator")
         << QByteArray("Dir=$DIR/\nGroupTitle=G\nExeName=A.EXE\nExetitle=A\n") << true << QStringList{}
-        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,A)]")} << QStringList{} << true;
+        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,A)]")} << QStringList{}
+        << true;
     QTest::newRow("ExeName absent") << QByteArray("GroupTitle=G\n") << true << QStringList{}
-                                    << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/,)]")}
+                                    << QStringList{QStringLiteral("[CreateGroup(G)]"),
+                                                   QStringLiteral("[AddItem($DIR/,)]")}
                                     << QStringList{} << true;
     QTest::newRow("title with a comma sent unchanged")
-        << QByteArray("GroupTitle=G\nExeName=A.EXE\nExetitle=Play, then rest\nWinExeName=B.EXE\nWinExetitle=B\n") << true << QStringList{}
+        << QByteArray("GroupTitle=G\nExeName=A.EXE\nExetitle=Play, then rest\nWinExeName=B.EXE\nWinExetitle=B\n")
+        << true << QStringList{}
         << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,Play, then rest)]"),
                        QStringLiteral("[AddItem(B.EXE,B)]")}
         << QStringList{} << true;
     QTest::newRow("refused program item, further items accepted")
-        << QByteArray("GroupTitle=G\nExeName=A.EXE|B.EXE\nExetitle=A|B\nWinExeName=C.EXE|D.EXE\nWinExetitle=C|D\n") << true
-        << QStringList{QStringLiteral("[AddItem($DIR/A.EXE")}
-        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,A)]"), QStringLiteral("[AddItem(C.EXE,C)]"),
-                       QStringLiteral("[AddItem(D.EXE,D)]")}
+        << QByteArray("GroupTitle=G\nExeName=A.EXE|B.EXE\nExetitle=A|B\nWinExeName=C.EXE|D.EXE\nWinExetitle=C|D\n")
+        << true << QStringList{QStringLiteral("[AddItem($DIR/A.EXE")}
+        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,A)]"),
+                       QStringLiteral("[AddItem(C.EXE,C)]"), QStringLiteral("[AddItem(D.EXE,D)]")}
         << QStringList{QStringLiteral("Icon create has failed !!")} << false;
     QTest::newRow("refused further item")
         << QByteArray("GroupTitle=G\nExeName=A.EXE\nExetitle=A\nWinExeName=C.EXE|D.EXE\nWinExetitle=C|D\n") << true
         << QStringList{QStringLiteral("[AddItem(C.EXE")}
-        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,A)]"), QStringLiteral("[AddItem(C.EXE,C)]")}
+        << QStringList{QStringLiteral("[CreateGroup(G)]"), QStringLiteral("[AddItem($DIR/A.EXE,A)]"),
+                       QStringLiteral("[AddItem(C.EXE,C)]")}
         << QStringList{QStringLiteral("Icon create has failde !!")} << false;
-    QTest::newRow("group refused") << QByteArray("GroupTitle=G\nExeName=A.EXE\n") << true << QStringList{QStringLiteral("[CreateGroup")}
+    QTest::newRow("group refused") << QByteArray("GroupTitle=G\nExeName=A.EXE\n") << true
+                                   << QStringList{QStringLiteral("[CreateGroup")}
                                    << QStringList{QStringLiteral("[CreateGroup(G)]")}
                                    << QStringList{QStringLiteral("Group create has failed !!")} << false;
-    QTest::newRow("link could not be opened") << QByteArray("GroupTitle=G\nExeName=A.EXE\n") << false << QStringList{}
-                                              << QStringList{} << QStringList{QStringLiteral("Group create has failed !!")} << false;
+    QTest::newRow("link could not be opened")
+        << QByteArray("GroupTitle=G\nExeName=A.EXE\n") << false << QStringList{} << QStringList{}
+        << QStringList{QStringLiteral("Group create has failed !!")} << false;
   }
 
   void outcomes() {

@@ -82,19 +82,22 @@ class TestInstallRun : public QObject {
     QTest::newRow("one diskette") << 1 << QStringList{QStringLiteral("A.TXT B.TXT")} << QString()
                                   << QStringList{QStringLiteral("A.TXT"), QStringLiteral("B.TXT")} << QStringList{}
                                   << QStringLiteral("Installation successful !!") << true;
-    QTest::newRow("three diskettes")
-        << 3 << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"), QStringLiteral("D3.TXT")} << QStringLiteral("YY")
-        << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"), QStringLiteral("D3.TXT")} << QStringList{p2, p3}
-        << QStringLiteral("Installation successful !!") << true;
+    QTest::newRow("three diskettes") << 3
+                                     << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"),
+                                                    QStringLiteral("D3.TXT")}
+                                     << QStringLiteral("YY")
+                                     << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"),
+                                                    QStringLiteral("D3.TXT")}
+                                     << QStringList{p2, p3} << QStringLiteral("Installation successful !!") << true;
     QTest::newRow("No at the second prompt")
-        << 3 << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"), QStringLiteral("D3.TXT")} << QStringLiteral("YN")
-        << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT")} << QStringList{p2, p3}
-        << QStringLiteral("Installation canceled !!") << false;
+        << 3 << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT"), QStringLiteral("D3.TXT")}
+        << QStringLiteral("YN") << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D2.TXT")}
+        << QStringList{p2, p3} << QStringLiteral("Installation canceled !!") << false;
     // The program's own file, whatever its name, and INSTALL.EXE in any case stay on the diskette.
     QTest::newRow("diskette of installer files only")
         << 3 << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("install.exe install"), QStringLiteral("D3.TXT")}
-        << QStringLiteral("YY") << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D3.TXT")} << QStringList{p2, p3}
-        << QStringLiteral("Installation successful !!") << true;
+        << QStringLiteral("YY") << QStringList{QStringLiteral("D1.TXT"), QStringLiteral("D3.TXT")}
+        << QStringList{p2, p3} << QStringLiteral("Installation successful !!") << true;
   }
 
   void diskettes() {
@@ -108,7 +111,10 @@ class TestInstallRun : public QObject {
 
     InstallFixture fx;
     const QString target = fx.Path(QStringLiteral("target"));
-    fx.WriteIni(QStringLiteral("Dir=%1\nGroupTitle=G\nExeName=D1.TXT\nNumberOfFloppys=%2\n").arg(target).arg(floppies).toUtf8());
+    fx.WriteIni(QStringLiteral("Dir=%1\nGroupTitle=G\nExeName=D1.TXT\nNumberOfFloppys=%2\n")
+                    .arg(target)
+                    .arg(floppies)
+                    .toUtf8());
     auto putDisk = [&](int n) {
       fx.ClearSource();
       for (const QString& name : disks[n].split(QLatin1Char(' '), Qt::SkipEmptyParts))
@@ -134,7 +140,8 @@ class TestInstallRun : public QObject {
     if (groupStep) QCOMPARE(form.Gauge1->value(), 100);
     QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
     for (const QString& name : installed)
-      QVERIFY(ReadAll(target + QLatin1Char('/') + name).startsWith(QStringLiteral("contents of %1").arg(name).toUtf8()));
+      QVERIFY(
+          ReadAll(target + QLatin1Char('/') + name).startsWith(QStringLiteral("contents of %1").arg(name).toUtf8()));
   }
 
   void compressedFileStoredUnderItsName_data() {
@@ -144,7 +151,8 @@ class TestInstallRun : public QObject {
     QTest::newRow("GAME.EX_ holding GAME.EXE") << QStringLiteral("GAME.EX_") << 'E' << QStringLiteral("GAME.EXE");
     QTest::newRow("lower-case name") << QStringLiteral("game.ex_") << 'E' << QStringLiteral("game.exe");
     QTest::newRow("no stored letter") << QStringLiteral("GAME.EX_") << '\0' << QStringLiteral("GAME.EX");
-    QTest::newRow("no extension: name kept, data expanded") << QStringLiteral("talvix") << 'x' << QStringLiteral("talvix");
+    QTest::newRow("no extension: name kept, data expanded")
+        << QStringLiteral("talvix") << 'x' << QStringLiteral("talvix");
   }
 
   void compressedFileStoredUnderItsName() {
@@ -191,7 +199,9 @@ class TestInstallRun : public QObject {
     InstallFixture fx;
     const QString target = fx.Path(QStringLiteral("target"));
     // Lower case in INSTALL.INI and on the diskette; a name in both lists goes to the Windows folder.
-    fx.WriteIni(QStringLiteral("Dir=%1\nPutInSysDir=support.dl_|CTL3D.DLL|BOTH.DAT\nPutInWinDir=both.dat|GAME.INI\n").arg(target).toUtf8());
+    fx.WriteIni(QStringLiteral("Dir=%1\nPutInSysDir=support.dl_|CTL3D.DLL|BOTH.DAT\nPutInWinDir=both.dat|GAME.INI\n")
+                    .arg(target)
+                    .toUtf8());
     fx.WriteSourceFile(QStringLiteral("SUPPORT.DL_"), CompressSzdd(SampleData(400, 2), 'L'));
     fx.WriteSourceFile(QStringLiteral("ctl3d.dll"), SampleData(100, 3));
     fx.WriteSourceFile(QStringLiteral("BOTH.DAT"), "both");
@@ -202,24 +212,27 @@ class TestInstallRun : public QObject {
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
     QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
-    QCOMPARE(Tree(fx.Home() + QStringLiteral("/.local/lib")), (QStringList{QStringLiteral("SUPPORT.DLL"), QStringLiteral("ctl3d.dll")}));
-    QCOMPARE(Tree(fx.Home() + QStringLiteral("/.config")), (QStringList{QStringLiteral("BOTH.DAT"), QStringLiteral("GAME.INI")}));
+    QCOMPARE(Tree(fx.Home() + QStringLiteral("/.local/lib")),
+             (QStringList{QStringLiteral("SUPPORT.DLL"), QStringLiteral("ctl3d.dll")}));
+    QCOMPARE(Tree(fx.Home() + QStringLiteral("/.config")),
+             (QStringList{QStringLiteral("BOTH.DAT"), QStringLiteral("GAME.INI")}));
     QCOMPARE(Tree(target), QStringList{QStringLiteral("GAME.TXT")});
   }
 
   // The Windows and system folders are made when missing; when that fails, the report gives the reason.
   void systemFolderThatCannotBeCreated_data() {
     QTest::addColumn<QByteArray>("section");
-    QTest::addColumn<QString>("file");  // made a regular file, below the home
+    QTest::addColumn<QString>("file");        // made a regular file, below the home
     QTest::addColumn<QString>("configHome");  // XDG_CONFIG_HOME below the home, empty: unchanged
     QTest::addColumn<QString>("message");
     const QString dot = QStringLiteral(".");
-    QTest::newRow("Windows folder below a file") << QByteArray("PutInWinDir=A.TXT\n") << QStringLiteral("file")
-                                                 << QStringLiteral("file/config") << QString::fromLocal8Bit(std::strerror(ENOTDIR)) + dot;
-    QTest::newRow("system folder is a file") << QByteArray("PutInSysDir=A.TXT\n") << QStringLiteral(".local/lib") << QString()
-                                             << QString::fromLocal8Bit(std::strerror(EEXIST)) + dot;
-    QTest::newRow("system folder below a file") << QByteArray("PutInSysDir=A.TXT\n") << QStringLiteral(".local") << QString()
-                                                << QString::fromLocal8Bit(std::strerror(ENOTDIR)) + dot;
+    QTest::newRow("Windows folder below a file")
+        << QByteArray("PutInWinDir=A.TXT\n") << QStringLiteral("file") << QStringLiteral("file/config")
+        << QString::fromLocal8Bit(std::strerror(ENOTDIR)) + dot;
+    QTest::newRow("system folder is a file") << QByteArray("PutInSysDir=A.TXT\n") << QStringLiteral(".local/lib")
+                                             << QString() << QString::fromLocal8Bit(std::strerror(EEXIST)) + dot;
+    QTest::newRow("system folder below a file") << QByteArray("PutInSysDir=A.TXT\n") << QStringLiteral(".local")
+                                                << QString() << QString::fromLocal8Bit(std::strerror(ENOTDIR)) + dot;
   }
 
   void systemFolderThatCannotBeCreated() {
@@ -249,11 +262,13 @@ class TestInstallRun : public QObject {
   void targetFolder_data() {
     QTest::addColumn<QString>("dir");  // below the fixture's root
     QTest::addColumn<QString>("file");
-    QTest::newRow("two levels below an existing folder") << QStringLiteral("home/new/deeper") << QStringLiteral("home/new/deeper/A.TXT");
+    QTest::newRow("two levels below an existing folder")
+        << QStringLiteral("home/new/deeper") << QStringLiteral("home/new/deeper/A.TXT");
     QTest::newRow("trailing separator") << QStringLiteral("home/games/") << QStringLiteral("home/games/A.TXT");
     QTest::newRow("path far beyond 255 characters")
         << QStringLiteral("home/") + QString(200, QLatin1Char('p')) + QLatin1Char('/') + QString(200, QLatin1Char('q'))
-        << QStringLiteral("home/") + QString(200, QLatin1Char('p')) + QLatin1Char('/') + QString(200, QLatin1Char('q')) + QStringLiteral("/A.TXT");
+        << QStringLiteral("home/") + QString(200, QLatin1Char('p')) + QLatin1Char('/') +
+               QString(200, QLatin1Char('q')) + QStringLiteral("/A.TXT");
   }
 
   void targetFolder() {
@@ -300,7 +315,9 @@ class TestInstallRun : public QObject {
     // Each entry left out leaves one warning.
     QLoggingCategory::setFilterRules(QStringLiteral("install.copy.warning=true"));
     for (const char* name : {".HIDDEN", "LINK.TXT", "LINKDIR", "SUBDIR"})
-      QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("not copied, not a plain file of the diskette: \"%1\"").arg(QLatin1String(name))));
+      QTest::ignoreMessage(
+          QtWarningMsg,
+          qPrintable(QStringLiteral("not copied, not a plain file of the diskette: \"%1\"").arg(QLatin1String(name))));
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
@@ -316,9 +333,11 @@ class TestInstallRun : public QObject {
     fx.WriteIni(("Dir=" + target + "\n").toUtf8());
     fx.WriteSourceFile(QStringLiteral("RO.TXT"), "first");
     fx.WriteSourceFile(QStringLiteral("PROG"), "#!/bin/sh\n");
-    QVERIFY(QFile::setPermissions(fx.Source() + QStringLiteral("/RO.TXT"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(QFile::setPermissions(fx.Source() + QStringLiteral("/PROG"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                                          QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(fx.Source() + QStringLiteral("/RO.TXT"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(fx.Source() + QStringLiteral("/PROG"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                             QFile::ExeOwner | QFile::ReadGroup |
+                                                                             QFile::ExeGroup));
     {
       FakeDialogs dialogs;
       RecordingLink link;
@@ -459,7 +478,10 @@ class TestInstallRun : public QObject {
     QTest::newRow("plain text") << QByteArray("just some text, not compressed at all\n");
     QTest::newRow("shorter than a header") << QByteArray("SZDD");
     QTest::newRow("KWAJ") << QByteArray("KWAJ\x88\xf0\x27\xd1\x00\x00\x12\x00\x00\x00payload", 22);
-    QTest::newRow("SZDD magic, bad mode") << QByteArray("SZDD\x88\xf0\x27\x33" "B\x00\x10\x00\x00\x00payload", 21);
+    QTest::newRow("SZDD magic, bad mode") << QByteArray(
+        "SZDD\x88\xf0\x27\x33"
+        "B\x00\x10\x00\x00\x00payload",
+        21);
   }
 
   void lookAlikesCopiedUnchanged() {
@@ -519,8 +541,8 @@ class TestInstallRun : public QObject {
     fx.WriteSourceFile(QStringLiteral("X.DLL"), "x");
     const QString ours = QLatin1Char('.') + QLatin1String(TemporaryCopyPrefix);
     QVERIFY(QDir().mkpath(target) && QDir().mkpath(sys));
-    const QStringList kept = {ours + QStringLiteral("Ab12C"), ours + QStringLiteral("Ab12Cd7"), ours + QStringLiteral("Ab_2Cd"),
-                              QStringLiteral(".other-Ab12Cd")};
+    const QStringList kept = {ours + QStringLiteral("Ab12C"), ours + QStringLiteral("Ab12Cd7"),
+                              ours + QStringLiteral("Ab_2Cd"), QStringLiteral(".other-Ab12Cd")};
     for (const QString& name : kept + QStringList{ours + QStringLiteral("Ab12Cd")}) {
       QFile f(target + QLatin1Char('/') + name);
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -589,14 +611,16 @@ class TestInstallRun : public QObject {
     QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
     QStringList seen;
     auto look = [&](const char* when) {
-      seen.append(QLatin1String(when) + QLatin1String(window == form->windowHandle() && id == form->winId() ? " same" : " other") +
+      seen.append(QLatin1String(when) +
+                  QLatin1String(window == form->windowHandle() && id == form->winId() ? " same" : " other") +
                   QLatin1String(window->isVisible() ? " shown" : " hidden") +
                   QLatin1String(window->flags().testFlag(Qt::WindowStaysOnTopHint) ? " on top" : " not on top"));
     };
     // Hidden and shown again, or destroyed, is what a user sees as a flicker or a window that moves.
     // The connections end with `watcher`, before `seen` goes and before the window is closed.
     QObject watcher;
-    connect(window, &QWindow::visibleChanged, &watcher, [&](bool visible) { seen.append(visible ? QStringLiteral("mapped") : QStringLiteral("unmapped")); });
+    connect(window, &QWindow::visibleChanged, &watcher,
+            [&](bool visible) { seen.append(visible ? QStringLiteral("mapped") : QStringLiteral("unmapped")); });
     connect(window, &QObject::destroyed, &watcher, [&] { seen.append(QStringLiteral("destroyed")); });
     form->FileCopied = [&](const QString&) { look("copying"); };
     dialogs.Answer = [&](int) {
@@ -605,8 +629,9 @@ class TestInstallRun : public QObject {
     };
     QTest::mouseClick(form->Createbutton, Qt::LeftButton);
     look("after");
-    QCOMPARE(seen, (QStringList{QStringLiteral("copying same shown not on top"), QStringLiteral("prompt same shown not on top"),
-                                QStringLiteral("copying same shown not on top"), QStringLiteral("after same shown on top")}));
+    QCOMPARE(seen, (QStringList{
+                       QStringLiteral("copying same shown not on top"), QStringLiteral("prompt same shown not on top"),
+                       QStringLiteral("copying same shown not on top"), QStringLiteral("after same shown on top")}));
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   }
 };

@@ -51,7 +51,9 @@ struct Box {
 bool Lit(const Box& b, int segments, int u, int v) {
   const int mu = b.W - 1 - u;  // mirrored column, for the right-hand bars
   const int mv = b.H - 1 - v;  // mirrored line, for the lower bars
-  const auto topBar = [&b](int col, int line) { return line < b.T && col >= line + b.S && col <= b.W - 1 - b.S - line; };
+  const auto topBar = [&b](int col, int line) {
+    return line < b.T && col >= line + b.S && col <= b.W - 1 - b.S - line;
+  };
   // Side bars: mitred at the corner, pointed towards the middle bar.
   const auto upperSide = [&b](int col, int line) {
     return col < b.T && line >= col + b.S && line <= b.M - b.S - std::abs(2 * col - (b.T - 1)) / 2;
@@ -89,8 +91,8 @@ bool LitDot(int scale, int col, int line) {
 
 QImage DigitSheet(int scale) {
   static const std::array<QColor, 7> rowColours = {
-      QColor(0, 0, 255),   QColor(0, 255, 255),   QColor(0, 255, 0),  QColor(255, 0, 255),
-      QColor(255, 0, 0),   QColor(255, 255, 255), QColor(255, 255, 0),
+      QColor(0, 0, 255), QColor(0, 255, 255),   QColor(0, 255, 0),   QColor(255, 0, 255),
+      QColor(255, 0, 0), QColor(255, 255, 255), QColor(255, 255, 0),
   };
   const Box box{scale};
   QImage sheet(SheetWidth * scale, SheetHeight * scale, QImage::Format_RGB32);

@@ -140,7 +140,8 @@ QImage ProgramIcon(int size) {
   const int cells = small ? 2 : 4;
   for (int row = 0; row < cells; ++row) {
     for (int col = 0; col < cells; ++col) {
-      const QRectF cell = small ? QRectF(14 + col * 50, 16 + row * 38, 44, 30) : QRectF(16 + col * 25, 18 + row * 19, 22, 15);
+      const QRectF cell =
+          small ? QRectF(14 + col * 50, 16 + row * 38, 44, 30) : QRectF(16 + col * 25, 18 + row * 19, 22, 15);
       const int n = row * cells + col;
       if (small ? n == 1 : (n == 1 || n == 6 || n == 11))
         PaintMiniTile(p, cell, yellow, olive);

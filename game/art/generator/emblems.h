@@ -9,8 +9,8 @@ namespace talvix::artgen {
 // size x size (128 for the window icon): a corner of the board with a ball rolling in front.
 QImage ProgramIcon(int size = 128);
 
-QImage CompactDisc();   // 32 x 32
-QImage BrowserPair();   // 66 x 33: two made-up browser emblems side by side
-QImage BrowserEmblem(); // 32 x 32: the first of them alone
+QImage CompactDisc();    // 32 x 32
+QImage BrowserPair();    // 66 x 33: two made-up browser emblems side by side
+QImage BrowserEmblem();  // 32 x 32: the first of them alone
 
 }  // namespace talvix::artgen

@@ -27,7 +27,8 @@ QString Cell(const QString& text) { return QStringLiteral("<td align=\"right\">"
 
 QString OddsPage() {
   const Fraction bonus = BonusChance();
-  QString page = QStringLiteral(R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN">
+  QString page =
+      QStringLiteral(R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN">
 <html>
 <head>
 <meta http-equiv="Content-Type" content="text/html; charset=utf-8">
@@ -57,8 +58,8 @@ pay on your drawn numbers alone, if the bonus ball did nothing.</p>
 <table border="1" cellspacing="0" cellpadding="3">
 <tr><th>Spots</th><th>Payback</th><th>Without the bonus ball</th></tr>
 )")
-                     .arg(QStringLiteral("%1 in %2").arg(static_cast<long long>(bonus.Num)).arg(static_cast<long long>(bonus.Den)),
-                          Decimal(MakeFraction(bonus.Den, bonus.Num), 2));
+          .arg(QStringLiteral("%1 in %2").arg(static_cast<long long>(bonus.Num)).arg(static_cast<long long>(bonus.Den)),
+               Decimal(MakeFraction(bonus.Den, bonus.Num), 2));
   for (int spots = 1; spots <= MaxPicks; ++spots) {
     const SpotOdds odds = OddsFor(spots);
     page += QStringLiteral("<tr>") + Cell(QString::number(spots)) + Cell(Percent(odds.Return)) +
@@ -80,7 +81,8 @@ before the bonus ball adds its hit, and what that number of hits pays for every 
     const SpotOdds odds = OddsFor(spots);
     page += QStringLiteral("\n<h2><a name=\"spots%1\">%1 %2</a></h2>\n").arg(spots).arg(spots == 1 ? "spot" : "spots");
     page += QStringLiteral(
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th>Hits</th><th>Chance</th><th>Pays</th></tr>\n");
+        "<table border=\"1\" cellspacing=\"0\" "
+        "cellpadding=\"3\">\n<tr><th>Hits</th><th>Chance</th><th>Pays</th></tr>\n");
     for (int hits = 0; hits <= spots; ++hits) {
       const std::int32_t pays = PayoutMultiplier(spots, hits);
       page += QStringLiteral("<tr>") + Cell(QString::number(hits)) +

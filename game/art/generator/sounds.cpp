@@ -19,8 +19,8 @@ double Time(std::size_t i) { return static_cast<double>(i) / SoundRate; }
 
 // A partial at `frequency` Hz from `start` s, rising over `attack` s and decaying by e every `decay` s;
 // `glide` bends the pitch by that factor per second (1 = steady).
-void AddPartial(std::vector<double>& out, double start, double frequency, double amplitude, double attack,
-                double decay, double glide = 1.0) {
+void AddPartial(std::vector<double>& out, double start, double frequency, double amplitude, double attack, double decay,
+                double glide = 1.0) {
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i) - start;

@@ -15,8 +15,10 @@ using namespace common;
 namespace {
 // A variable's value in a row: null leaves it unset.
 void SetVariable(const char* name, const QByteArray& value) {
-  if (value.isNull()) qunsetenv(name);
-  else qputenv(name, value);
+  if (value.isNull())
+    qunsetenv(name);
+  else
+    qputenv(name, value);
 }
 
 QString DatabaseHome() {
@@ -37,24 +39,42 @@ class TestHome : public QObject {
     QTest::addColumn<QString>("expectedConfig");
     QTest::addColumn<QString>("expectedData");
     const QByteArray unset;
-    QTest::newRow("HOME alone") << QByteArray("/home/ann") << unset << unset << "/home/ann" << "/home/ann/.config"
+    QTest::newRow("HOME alone") << QByteArray("/home/ann") << unset << unset << "/home/ann"
+                                << "/home/ann/.config"
                                 << "/home/ann/.local/share";
     QTest::newRow("HOME with trailing slashes") << QByteArray("/home/ann//") << unset << unset << "/home/ann"
-                                                << "/home/ann/.config" << "/home/ann/.local/share";
-    QTest::newRow("HOME is the root") << QByteArray("/") << unset << unset << "/" << "/.config" << "/.local/share";
+                                                << "/home/ann/.config"
+                                                << "/home/ann/.local/share";
+    QTest::newRow("HOME is the root") << QByteArray("/") << unset << unset << "/"
+                                      << "/.config"
+                                      << "/.local/share";
     QTest::newRow("base folders set") << QByteArray("/home/ann") << QByteArray("/srv/cfg/") << QByteArray("/srv/data")
-                                      << "/home/ann" << "/srv/cfg" << "/srv/data";
-    QTest::newRow("empty base folders are unset") << QByteArray("/home/ann") << QByteArray("") << QByteArray("")
-                                                  << "/home/ann" << "/home/ann/.config" << "/home/ann/.local/share";
-    QTest::newRow("relative base folders are unset") << QByteArray("/home/ann") << QByteArray("cfg") << QByteArray("./data")
-                                                     << "/home/ann" << "/home/ann/.config" << "/home/ann/.local/share";
-    QTest::newRow("HOME unset") << unset << unset << unset << "$PW" << "$PW/.config" << "$PW/.local/share";
-    QTest::newRow("HOME empty") << QByteArray("") << unset << unset << "$PW" << "$PW/.config" << "$PW/.local/share";
-    QTest::newRow("HOME relative") << QByteArray("ann") << unset << unset << "$PW" << "$PW/.config" << "$PW/.local/share";
-    QTest::newRow("HOME unset, base folders set")
-        << unset << QByteArray("/srv/cfg") << QByteArray("/srv/data") << "$PW" << "/srv/cfg" << "/srv/data";
-    QTest::newRow("non-ASCII bytes") << QByteArray("/home/Ren\xC3\xA9") << unset << unset << QString::fromUtf8("/home/René")
-                                     << QString::fromUtf8("/home/René/.config") << QString::fromUtf8("/home/René/.local/share");
+                                      << "/home/ann"
+                                      << "/srv/cfg"
+                                      << "/srv/data";
+    QTest::newRow("empty base folders are unset")
+        << QByteArray("/home/ann") << QByteArray("") << QByteArray("") << "/home/ann"
+        << "/home/ann/.config"
+        << "/home/ann/.local/share";
+    QTest::newRow("relative base folders are unset")
+        << QByteArray("/home/ann") << QByteArray("cfg") << QByteArray("./data") << "/home/ann"
+        << "/home/ann/.config"
+        << "/home/ann/.local/share";
+    QTest::newRow("HOME unset") << unset << unset << unset << "$PW"
+                                << "$PW/.config"
+                                << "$PW/.local/share";
+    QTest::newRow("HOME empty") << QByteArray("") << unset << unset << "$PW"
+                                << "$PW/.config"
+                                << "$PW/.local/share";
+    QTest::newRow("HOME relative") << QByteArray("ann") << unset << unset << "$PW"
+                                   << "$PW/.config"
+                                   << "$PW/.local/share";
+    QTest::newRow("HOME unset, base folders set") << unset << QByteArray("/srv/cfg") << QByteArray("/srv/data") << "$PW"
+                                                  << "/srv/cfg"
+                                                  << "/srv/data";
+    QTest::newRow("non-ASCII bytes") << QByteArray("/home/Ren\xC3\xA9") << unset << unset
+                                     << QString::fromUtf8("/home/René") << QString::fromUtf8("/home/René/.config")
+                                     << QString::fromUtf8("/home/René/.local/share");
   }
   void folders() {
     QFETCH(QByteArray, home);
@@ -66,8 +86,10 @@ class TestHome : public QObject {
     const QString pw = DatabaseHome();
     QVERIFY2(pw.startsWith(u'/') && pw.size() > 1, "the test needs a user whose database home is not the root");
     for (QString* e : {&expectedHome, &expectedConfig, &expectedData}) e->replace(QStringLiteral("$PW"), pw);
-    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME"), oldData = qgetenv("XDG_DATA_HOME");
-    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME"),
+                     oldData = qgetenv("XDG_DATA_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME"),
+               hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     const auto restore = qScopeGuard([&] {
       qputenv("HOME", oldHome);
       SetVariable("XDG_CONFIG_HOME", hadConfig ? oldConfig : QByteArray());

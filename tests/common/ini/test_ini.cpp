@@ -53,29 +53,64 @@ class TestIni : public QObject {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
     const QByteArray basic = "[Settings]\nSound=1\n";
-    QTest::newRow("exact names") << basic << "Settings" << "Sound" << "1";
-    QTest::newRow("names in other case") << basic << "SETTINGS" << "sOUND" << "1";
-    QTest::newRow("names with blanks around") << basic << " Settings " << " Sound " << "1";
-    QTest::newRow("missing key") << basic << "Settings" << "Left" << Missing;
-    QTest::newRow("missing section") << basic << "Other" << "Sound" << Missing;
-    QTest::newRow("empty file") << QByteArray() << "Settings" << "Sound" << Missing;
-    QTest::newRow("first key wins") << QByteArray("[S]\nk=1\nK=2\n") << "S" << "k" << "1";
-    QTest::newRow("first section wins") << QByteArray("[S]\na=1\n[T]\nk=3\n[s]\nk=2\n") << "S" << "k" << Missing;
-    QTest::newRow("key of the next section") << QByteArray("[S]\n[T]\nk=1\n") << "S" << "k" << Missing;
-    QTest::newRow("value trimmed, inner blanks kept")
-        << QByteArray("[S]\nk = \t two  words \t\n") << "S" << "k" << "two  words";
-    QTest::newRow("indented lines") << QByteArray("  [S]  \n\t k=1\n") << "S" << "k" << "1";
-    QTest::newRow("blanks inside the brackets") << QByteArray("[ S ]\nk=1\n") << "S" << "k" << "1";
-    QTest::newRow("empty value is not missing") << QByteArray("[S]\nk=\n") << "S" << "k" << "";
-    QTest::newRow("value with equals signs") << QByteArray("[S]\nk=a=b\n") << "S" << "k" << "a=b";
-    QTest::newRow("quotes are part of the value") << QByteArray("[S]\nk=\" x \"\n") << "S" << "k" << "\" x \"";
-    QTest::newRow("comment is no key") << QByteArray("[S]\n;k=1\n  ; k=2\n") << "S" << "k" << Missing;
-    QTest::newRow("comment before the key") << QByteArray("[S]\n; k=2\nk=1\n") << "S" << "k" << "1";
-    QTest::newRow("key before any section") << QByteArray("k=1\n[S]\n") << "S" << "k" << Missing;
-    QTest::newRow("key before any section, empty name") << QByteArray("k=1\n") << "" << "k" << Missing;
-    QTest::newRow("line without equals") << QByteArray("[S]\nk\nk=1\n") << "S" << "k" << "1";
-    QTest::newRow("CRLF lines") << QByteArray("[S]\r\nk=1\r\n") << "S" << "k" << "1";
-    QTest::newRow("last line without line end") << QByteArray("[S]\nk=1") << "S" << "k" << "1";
+    QTest::newRow("exact names") << basic << "Settings"
+                                 << "Sound"
+                                 << "1";
+    QTest::newRow("names in other case") << basic << "SETTINGS"
+                                         << "sOUND"
+                                         << "1";
+    QTest::newRow("names with blanks around") << basic << " Settings "
+                                              << " Sound "
+                                              << "1";
+    QTest::newRow("missing key") << basic << "Settings"
+                                 << "Left" << Missing;
+    QTest::newRow("missing section") << basic << "Other"
+                                     << "Sound" << Missing;
+    QTest::newRow("empty file") << QByteArray() << "Settings"
+                                << "Sound" << Missing;
+    QTest::newRow("first key wins") << QByteArray("[S]\nk=1\nK=2\n") << "S"
+                                    << "k"
+                                    << "1";
+    QTest::newRow("first section wins") << QByteArray("[S]\na=1\n[T]\nk=3\n[s]\nk=2\n") << "S"
+                                        << "k" << Missing;
+    QTest::newRow("key of the next section") << QByteArray("[S]\n[T]\nk=1\n") << "S"
+                                             << "k" << Missing;
+    QTest::newRow("value trimmed, inner blanks kept") << QByteArray("[S]\nk = \t two  words \t\n") << "S"
+                                                      << "k"
+                                                      << "two  words";
+    QTest::newRow("indented lines") << QByteArray("  [S]  \n\t k=1\n") << "S"
+                                    << "k"
+                                    << "1";
+    QTest::newRow("blanks inside the brackets") << QByteArray("[ S ]\nk=1\n") << "S"
+                                                << "k"
+                                                << "1";
+    QTest::newRow("empty value is not missing") << QByteArray("[S]\nk=\n") << "S"
+                                                << "k"
+                                                << "";
+    QTest::newRow("value with equals signs") << QByteArray("[S]\nk=a=b\n") << "S"
+                                             << "k"
+                                             << "a=b";
+    QTest::newRow("quotes are part of the value") << QByteArray("[S]\nk=\" x \"\n") << "S"
+                                                  << "k"
+                                                  << "\" x \"";
+    QTest::newRow("comment is no key") << QByteArray("[S]\n;k=1\n  ; k=2\n") << "S"
+                                       << "k" << Missing;
+    QTest::newRow("comment before the key") << QByteArray("[S]\n; k=2\nk=1\n") << "S"
+                                            << "k"
+                                            << "1";
+    QTest::newRow("key before any section") << QByteArray("k=1\n[S]\n") << "S"
+                                            << "k" << Missing;
+    QTest::newRow("key before any section, empty name") << QByteArray("k=1\n") << ""
+                                                        << "k" << Missing;
+    QTest::newRow("line without equals") << QByteArray("[S]\nk\nk=1\n") << "S"
+                                         << "k"
+                                         << "1";
+    QTest::newRow("CRLF lines") << QByteArray("[S]\r\nk=1\r\n") << "S"
+                                << "k"
+                                << "1";
+    QTest::newRow("last line without line end") << QByteArray("[S]\nk=1") << "S"
+                                                << "k"
+                                                << "1";
   }
   void readString() {
     QFETCH(QByteArray, text);
@@ -117,10 +152,12 @@ class TestIni : public QObject {
     QTest::newRow("smallest") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
     QTest::newRow("one above clamps") << QByteArray("2147483648") << std::numeric_limits<int>::max();
     QTest::newRow("one below clamps") << QByteArray("-2147483649") << std::numeric_limits<int>::min();
-    QTest::newRow("far beyond 64 bits clamps") << QByteArray("99999999999999999999999999") << std::numeric_limits<int>::max();
+    QTest::newRow("far beyond 64 bits clamps")
+        << QByteArray("99999999999999999999999999") << std::numeric_limits<int>::max();
     QTest::newRow("largest hex") << QByteArray("0x7FFFFFFF") << std::numeric_limits<int>::max();
     QTest::newRow("hex beyond 31 bits clamps") << QByteArray("0xFFFFFFFF") << std::numeric_limits<int>::max();
-    QTest::newRow("negative hex beyond clamps") << QByteArray("-0xFFFFFFFFFFFFFFFFFF") << std::numeric_limits<int>::min();
+    QTest::newRow("negative hex beyond clamps")
+        << QByteArray("-0xFFFFFFFFFFFFFFFFFF") << std::numeric_limits<int>::min();
   }
   void readInteger() {
     QFETCH(QByteArray, value);
@@ -155,55 +192,97 @@ class TestIni : public QObject {
     QTest::addColumn<QByteArray>("after");
     const QByteArray keep = "; top\n[A]\n  x = 1 ;odd\nK=old\n\n[B]\nk=b\n";
     QTest::newRow("first key changed, written as given, all else kept")
-        << QByteArray("; top\n[A]\n  x = 1 ;odd\nK=old\nk=second\n\n[B]\nk=b\n") << "a" << "k" << "new"
-        << QByteArray("; top\n[A]\n  x = 1 ;odd\nk=new\nk=second\n\n[B]\nk=b\n");
+        << QByteArray("; top\n[A]\n  x = 1 ;odd\nK=old\nk=second\n\n[B]\nk=b\n") << "a"
+        << "k"
+        << "new" << QByteArray("; top\n[A]\n  x = 1 ;odd\nk=new\nk=second\n\n[B]\nk=b\n");
     QTest::newRow("appended to its section before its blank lines")
-        << keep << "A" << "y" << "2" << QByteArray("; top\n[A]\n  x = 1 ;odd\nK=old\ny=2\n\n[B]\nk=b\n");
-    QTest::newRow("appended to the last section") << keep << "B" << "y" << "2" << keep + "y=2\n";
-    QTest::newRow("section appended after a blank line") << keep << "C" << "y" << "2" << keep + "\n[C]\ny=2\n";
-    QTest::newRow("section appended to a file ending blank")
-        << QByteArray("[A]\n\n") << "C" << "y" << "2" << QByteArray("[A]\n\n[C]\ny=2\n");
-    QTest::newRow("only the first of two sections")
-        << QByteArray("[A]\n[B]\n[a]\n") << "A" << "y" << "2" << QByteArray("[A]\ny=2\n[B]\n[a]\n");
-    QTest::newRow("keys before any section untouched")
-        << QByteArray("k=1\n[A]\n") << "A" << "k" << "2" << QByteArray("k=1\n[A]\nk=2\n");
-    QTest::newRow("empty file") << QByteArray() << "S" << "k" << "v" << QByteArray("[S]\nk=v\n");
-    QTest::newRow("CRLF kept") << QByteArray("[A]\r\nx=1\r\n") << "A" << "y" << "2"
-                               << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
-    QTest::newRow("CRLF section appended") << QByteArray("[A]\r\nx=1\r\n") << "B" << "y" << "2"
-                                           << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
-    QTest::newRow("no final line end kept") << QByteArray("[A]\nk=1") << "A" << "k" << "2" << QByteArray("[A]\nk=2");
-    QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "A" << "k" << "2"
-                                          << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
+        << keep << "A"
+        << "y"
+        << "2" << QByteArray("; top\n[A]\n  x = 1 ;odd\nK=old\ny=2\n\n[B]\nk=b\n");
+    QTest::newRow("appended to the last section") << keep << "B"
+                                                  << "y"
+                                                  << "2" << keep + "y=2\n";
+    QTest::newRow("section appended after a blank line") << keep << "C"
+                                                         << "y"
+                                                         << "2" << keep + "\n[C]\ny=2\n";
+    QTest::newRow("section appended to a file ending blank") << QByteArray("[A]\n\n") << "C"
+                                                             << "y"
+                                                             << "2" << QByteArray("[A]\n\n[C]\ny=2\n");
+    QTest::newRow("only the first of two sections") << QByteArray("[A]\n[B]\n[a]\n") << "A"
+                                                    << "y"
+                                                    << "2" << QByteArray("[A]\ny=2\n[B]\n[a]\n");
+    QTest::newRow("keys before any section untouched") << QByteArray("k=1\n[A]\n") << "A"
+                                                       << "k"
+                                                       << "2" << QByteArray("k=1\n[A]\nk=2\n");
+    QTest::newRow("empty file") << QByteArray() << "S"
+                                << "k"
+                                << "v" << QByteArray("[S]\nk=v\n");
+    QTest::newRow("CRLF kept") << QByteArray("[A]\r\nx=1\r\n") << "A"
+                               << "y"
+                               << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+    QTest::newRow("CRLF section appended") << QByteArray("[A]\r\nx=1\r\n") << "B"
+                                           << "y"
+                                           << "2" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("no final line end kept") << QByteArray("[A]\nk=1") << "A"
+                                            << "k"
+                                            << "2" << QByteArray("[A]\nk=2");
+    QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "A"
+                                          << "k"
+                                          << "2" << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
     QTest::newRow("Windows-1252 file stays Windows-1252")
-        << QByteArray("[A]\nn=caf\xE9\n") << "A" << "k" << QString::fromUtf8("été €") << QByteArray("[A]\nn=caf\xE9\nk=\xE9t\xE9 \x80\n");
+        << QByteArray("[A]\nn=caf\xE9\n") << "A"
+        << "k" << QString::fromUtf8("été €") << QByteArray("[A]\nn=caf\xE9\nk=\xE9t\xE9 \x80\n");
     QTest::newRow("Windows-1252 file, a character it cannot hold")
-        << QByteArray("[A]\nn=\xE9\n") << "A" << "k" << QString::fromUtf8("a中b😀c") << QByteArray("[A]\nn=\xE9\nk=a?b?c\n");
+        << QByteArray("[A]\nn=\xE9\n") << "A"
+        << "k" << QString::fromUtf8("a中b😀c") << QByteArray("[A]\nn=\xE9\nk=a?b?c\n");
     QTest::newRow("UTF-8 file stays UTF-8")
-        << QByteArray("[A]\nn=caf\xC3\xA9\n") << "A" << "k" << QString::fromUtf8("é") << QByteArray("[A]\nn=caf\xC3\xA9\nk=\xC3\xA9\n");
-    QTest::newRow("mixed line ends kept line by line")
-        << QByteArray("[A]\r\nx=1\n; c\r\r\nk=1\n") << "A" << "k" << "2" << QByteArray("[A]\r\nx=1\n; c\r\r\nk=2\n");
-    QTest::newRow("new line after one without line end")
-        << QByteArray("[A]\r\nk=1") << "A" << "y" << "2" << QByteArray("[A]\r\nk=1\r\ny=2");
-    QTest::newRow("names trimmed") << QByteArray("[A]\nk=1\n") << " A " << " k " << "2" << QByteArray("[A]\nk=2\n");
-    QTest::newRow("value blanks written, trimmed only when read")
-        << QByteArray() << "S" << "k" << " v " << QByteArray("[S]\nk= v \n");
+        << QByteArray("[A]\nn=caf\xC3\xA9\n") << "A"
+        << "k" << QString::fromUtf8("é") << QByteArray("[A]\nn=caf\xC3\xA9\nk=\xC3\xA9\n");
+    QTest::newRow("mixed line ends kept line by line") << QByteArray("[A]\r\nx=1\n; c\r\r\nk=1\n") << "A"
+                                                       << "k"
+                                                       << "2" << QByteArray("[A]\r\nx=1\n; c\r\r\nk=2\n");
+    QTest::newRow("new line after one without line end") << QByteArray("[A]\r\nk=1") << "A"
+                                                         << "y"
+                                                         << "2" << QByteArray("[A]\r\nk=1\r\ny=2");
+    QTest::newRow("names trimmed") << QByteArray("[A]\nk=1\n") << " A "
+                                   << " k "
+                                   << "2" << QByteArray("[A]\nk=2\n");
+    QTest::newRow("value blanks written, trimmed only when read") << QByteArray() << "S"
+                                                                  << "k"
+                                                                  << " v " << QByteArray("[S]\nk= v \n");
     // Injection attempts: line breaks and other control characters are dropped from names and values.
-    QTest::newRow("line breaks in a value") << QByteArray() << "S" << "k" << "1\r\n[Evil]\r\nx=1"
-                                            << QByteArray("[S]\nk=1[Evil]x=1\n");
+    QTest::newRow("line breaks in a value") << QByteArray() << "S"
+                                            << "k"
+                                            << "1\r\n[Evil]\r\nx=1" << QByteArray("[S]\nk=1[Evil]x=1\n");
     QTest::newRow("Unicode line ends and controls in a value")
-        << QByteArray() << "S" << "k" << QString::fromUtf16(u"a\u2028b\u2029c\u0085d\te\0f", 11)
-        << QByteArray("[S]\nk=abcdef\n");
-    QTest::newRow("line break in a key") << QByteArray() << "S" << "a\nb" << "1" << QByteArray("[S]\nab=1\n");
-    QTest::newRow("line break in a section") << QByteArray() << "S\n[T" << "k" << "1" << QByteArray("[S[T]\nk=1\n");
+        << QByteArray() << "S"
+        << "k" << QString::fromUtf16(u"a\u2028b\u2029c\u0085d\te\0f", 11) << QByteArray("[S]\nk=abcdef\n");
+    QTest::newRow("line break in a key") << QByteArray() << "S"
+                                         << "a\nb"
+                                         << "1" << QByteArray("[S]\nab=1\n");
+    QTest::newRow("line break in a section") << QByteArray() << "S\n[T"
+                                             << "k"
+                                             << "1" << QByteArray("[S[T]\nk=1\n");
     // Names the reader would not find again are refused: the file stays as it was.
     const QByteArray one = "[S]\nk=1\n";
-    QTest::newRow("refused: key with equals") << one << "S" << "k=2" << "3" << one;
-    QTest::newRow("refused: key like a section") << one << "S" << "[T]" << "3" << one;
-    QTest::newRow("refused: key like a comment") << one << "S" << ";k" << "3" << one;
-    QTest::newRow("refused: empty key") << one << "S" << " \r\n" << "3" << one;
-    QTest::newRow("refused: section with bracket") << one << "S]\n[T" << "k" << "3" << one;
-    QTest::newRow("refused: empty section") << one << "" << "k" << "3" << one;
+    QTest::newRow("refused: key with equals") << one << "S"
+                                              << "k=2"
+                                              << "3" << one;
+    QTest::newRow("refused: key like a section") << one << "S"
+                                                 << "[T]"
+                                                 << "3" << one;
+    QTest::newRow("refused: key like a comment") << one << "S"
+                                                 << ";k"
+                                                 << "3" << one;
+    QTest::newRow("refused: empty key") << one << "S"
+                                        << " \r\n"
+                                        << "3" << one;
+    QTest::newRow("refused: section with bracket") << one << "S]\n[T"
+                                                   << "k"
+                                                   << "3" << one;
+    QTest::newRow("refused: empty section") << one << ""
+                                            << "k"
+                                            << "3" << one;
   }
   void write() {
     QFETCH(QByteArray, before);
@@ -258,7 +337,8 @@ class TestIni : public QObject {
     QTest::addColumn<QString>("value");  // of [S] k
     using R = IniFile::ReadResult;
     QTest::newRow("file at the bound") << Found::FileOfSize << IniFile::MaxSize << R::Read << "1";
-    QTest::newRow("file one byte past the bound") << Found::FileOfSize << IniFile::MaxSize + 1 << R::TooLarge << Missing;
+    QTest::newRow("file one byte past the bound")
+        << Found::FileOfSize << IniFile::MaxSize + 1 << R::TooLarge << Missing;
     QTest::newRow("link to a file") << Found::LinkToFile << qint64(100) << R::Read << "1";
     QTest::newRow("link to nothing") << Found::DanglingLink << qint64(0) << R::Missing << Missing;
     QTest::newRow("folder") << Found::Folder << qint64(0) << R::NotRegular << Missing;

@@ -73,7 +73,8 @@ Wave ReadWave(const QByteArray& bytes) {
       w.channels = U16(bytes, body + 2);
       w.rate = static_cast<int>(U32(bytes, body + 4));
       w.bits = U16(bytes, body + 14);
-      if (U32(bytes, body + 8) != static_cast<quint32>(w.rate * w.channels * 2) || U16(bytes, body + 12) != w.channels * 2)
+      if (U32(bytes, body + 8) != static_cast<quint32>(w.rate * w.channels * 2) ||
+          U16(bytes, body + 12) != w.channels * 2)
         return Failed("byte rate or block align inconsistent");
       haveFormat = true;
     } else if (id == "data") {
@@ -132,10 +133,10 @@ class TestArt : public QObject {
       const char* name;
       QColor face, band;
     };
-    for (const Tile& t : {Tile{"Image1", QColor(0, 0, 255), QColor(0, 0, 128)},
-                          Tile{"Image2", QColor(255, 255, 0), QColor(128, 128, 0)},
-                          Tile{"Image7", QColor(255, 0, 0), QColor(128, 0, 0)},
-                          Tile{"Image19", QColor(0, 128, 0), QColor(0, 0, 0)}}) {
+    for (const Tile& t :
+         {Tile{"Image1", QColor(0, 0, 255), QColor(0, 0, 128)},
+          Tile{"Image2", QColor(255, 255, 0), QColor(128, 128, 0)},
+          Tile{"Image7", QColor(255, 0, 0), QColor(128, 0, 0)}, Tile{"Image19", QColor(0, 128, 0), QColor(0, 0, 0)}}) {
       const QString n = QString::fromLatin1(t.name);
       QTest::newRow(qPrintable(n + " face")) << n << QRect(5, 4, 36, 22) << t.face;
       QTest::newRow(qPrintable(n + " right band")) << n << QRect(43, 5, 4, 26) << t.band;
@@ -170,8 +171,8 @@ class TestArt : public QObject {
   void digitRows_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QColor>("colour");
-    const QColor colours[] = {QColor(0, 0, 255),   QColor(0, 255, 255),   QColor(0, 255, 0),  QColor(255, 0, 255),
-                              QColor(255, 0, 0),   QColor(255, 255, 255), QColor(255, 255, 0)};
+    const QColor colours[] = {QColor(0, 0, 255), QColor(0, 255, 255),   QColor(0, 255, 0),  QColor(255, 0, 255),
+                              QColor(255, 0, 0), QColor(255, 255, 255), QColor(255, 255, 0)};
     for (int row = 0; row < 7; ++row) QTest::newRow(qPrintable(colours[row].name())) << row << colours[row];
   }
   void digitRows() {
@@ -190,15 +191,18 @@ class TestArt : public QObject {
       for (int x = 0; x < 188; ++x) {
         const QRgb p = sheet.pixel(x, top + line);
         if (p == Black) continue;
-        QVERIFY2(p == colour.rgb(), qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(top + line).arg(QColor(p).name())));
-        QVERIFY2(mayBeLit(x, line), qPrintable(QStringLiteral("(%1, %2) is lit outside a glyph").arg(x).arg(top + line)));
+        QVERIFY2(p == colour.rgb(),
+                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(top + line).arg(QColor(p).name())));
+        QVERIFY2(mayBeLit(x, line),
+                 qPrintable(QStringLiteral("(%1, %2) is lit outside a glyph").arg(x).arg(top + line)));
         const int glyph = x >= 176 ? 10 : x / 16;
         glyphs[glyph] += static_cast<char>(line) + QByteArray::number(x % 16) + ',';
       }
     }
     for (int g = 0; g < 11; ++g) QVERIFY2(!glyphs[g].isEmpty(), qPrintable(QStringLiteral("glyph %1 is empty").arg(g)));
     for (int a = 0; a < 10; ++a)
-      for (int b = a + 1; b < 10; ++b) QVERIFY2(glyphs[a] != glyphs[b], qPrintable(QStringLiteral("%1 looks like %2").arg(a).arg(b)));
+      for (int b = a + 1; b < 10; ++b)
+        QVERIFY2(glyphs[a] != glyphs[b], qPrintable(QStringLiteral("%1 looks like %2").arg(a).arg(b)));
   }
 
   // Words on black in their letter and shadow colours; the lit look only recolours the normal one,
@@ -206,10 +210,14 @@ class TestArt : public QObject {
   void buttonWords_data() {
     QTest::addColumn<QString>("normal");
     QTest::addColumn<QString>("lit");
-    QTest::newRow("Clear All") << "Image3" << "Image4";
-    QTest::newRow("Start") << "Image5" << "Image6";
-    QTest::newRow("Bet 1") << "Image12" << "Image13";
-    QTest::newRow("Bet Max") << "Image14" << "Image15";
+    QTest::newRow("Clear All") << "Image3"
+                               << "Image4";
+    QTest::newRow("Start") << "Image5"
+                           << "Image6";
+    QTest::newRow("Bet 1") << "Image12"
+                           << "Image13";
+    QTest::newRow("Bet Max") << "Image14"
+                             << "Image15";
   }
   void buttonWords() {
     QFETCH(QString, normal);
@@ -242,7 +250,9 @@ class TestArt : public QObject {
           }
       QVERIFY2(mark > 30, qPrintable(frames[f] + QStringLiteral(" has almost no mark")));
       QVERIFY2(agree >= mark * 9 / 10, qPrintable(QStringLiteral("%1 of %2 mark pixels of %3 turn onto the mark of %4")
-                                                      .arg(agree).arg(mark).arg(frames[f], frames[f + 1])));
+                                                      .arg(agree)
+                                                      .arg(mark)
+                                                      .arg(frames[f], frames[f + 1])));
     }
   }
 
@@ -306,7 +316,8 @@ class TestArt : public QObject {
         const QString target = m.next().captured(1);
         QVERIFY2(!target.contains(QLatin1Char(':')), qPrintable(page + QStringLiteral(" refers outside: ") + target));
         const QString file = target.section(QLatin1Char('#'), 0, 0);
-        if (!file.isEmpty()) QVERIFY2(dir.exists(file), qPrintable(page + QStringLiteral(" links to missing ") + target));
+        if (!file.isEmpty())
+          QVERIFY2(dir.exists(file), qPrintable(page + QStringLiteral(" links to missing ") + target));
       }
     }
   }

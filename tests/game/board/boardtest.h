@@ -122,7 +122,9 @@ struct Board {
 };
 
 // The label font and the counter anchors it gives.
-inline int LabelWidth(const QString& word) { return QFontMetrics(common::SansSerif(11, false)).horizontalAdvance(word); }
+inline int LabelWidth(const QString& word) {
+  return QFontMetrics(common::SansSerif(11, false)).horizontalAdvance(word);
+}
 inline int SpotsAnchor() { return 120 + LabelWidth(QStringLiteral("Spots")); }
 inline int BetAnchor() { return 250 + LabelWidth(QStringLiteral("Bet")); }
 inline int HitsAnchor() { return 370 + LabelWidth(QStringLiteral("Hits")); }

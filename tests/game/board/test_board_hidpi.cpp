@@ -87,7 +87,8 @@ class TestBoardHidpi : public QObject {
       };
       QVERIFY(same(s, SpotCell(0).topLeft() * 2, Picture(QStringLiteral("Image1"), 2), QRect(0, 0, 96, 12)));
       QVERIFY(same(s, QPoint(10, CounterTop) * 2, Picture(QStringLiteral("Digits"), 2), QRect(32, 84, 30, 40)));
-      QVERIFY(same(b.Form->ClearBtn->Picture(), QPoint(0, 0), Picture(QStringLiteral("Image3"), 2), QRect(0, 0, 220, 64)));
+      QVERIFY(
+          same(b.Form->ClearBtn->Picture(), QPoint(0, 0), Picture(QStringLiteral("Image3"), 2), QRect(0, 0, 220, 64)));
     }
 
     // Back on the first screen, the surface is the 1x picture again.
@@ -100,9 +101,9 @@ class TestBoardHidpi : public QObject {
   // Every picture of the board has its 2x set: twice the size, drawn anew rather than enlarged.
   void twiceSetDrawn_data() {
     QTest::addColumn<QString>("name");
-    for (const char* n : {"Image1", "Image2", "Image7", "Image19", "Image8", "Image9", "Image11", "Image16", "Image3",
-                          "Image4", "Image5", "Image6", "Image12", "Image13", "Image14", "Image15", "Digits",
-                          "PayoffSpots", "PayoffHits", "HelpGlyph", "OkGlyph"})
+    for (const char* n : {"Image1",  "Image2",  "Image7", "Image19",     "Image8",     "Image9",    "Image11",
+                          "Image16", "Image3",  "Image4", "Image5",      "Image6",     "Image12",   "Image13",
+                          "Image14", "Image15", "Digits", "PayoffSpots", "PayoffHits", "HelpGlyph", "OkGlyph"})
       QTest::newRow(n) << QString::fromLatin1(n);
   }
   void twiceSetDrawn() {

@@ -38,14 +38,15 @@ class TestBoardMenu : public QObject {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("File") << "File1" << QStringList{"&New Game", "-", "E&xit"} << QStringList{"NewGame1", "N3", "Exit1"};
+    QTest::newRow("File") << "File1" << QStringList{"&New Game", "-", "E&xit"}
+                          << QStringList{"NewGame1", "N3", "Exit1"};
     QTest::newRow("Options") << "Options1" << QStringList{"&Sound"} << QStringList{"Sound1"};
     QTest::newRow("Borrow Credits") << "BorrowCredits1" << QStringList{"1,000", "100", "10", "1"}
                                     << QStringList{"N10001", "N1001", "N101", "N11"};
-    QTest::newRow("Help") << "Help1"
-                          << QStringList{"&About Orvanta", "-", "Orvanta &Manual", "Brivant &Catalog", "&Free CD",
-                                         "&Secure Online Orders"}
-                          << QStringList{"About1", "N1", "KenoManual1", "BrivantCatalog1", "FreeCD1", "SecureOnlineOrders1"};
+    QTest::newRow("Help") << "Help1" << QStringList{"&About Orvanta",   "-",        "Orvanta &Manual",
+                                                    "Brivant &Catalog", "&Free CD", "&Secure Online Orders"}
+                          << QStringList{"About1",          "N1",      "KenoManual1",
+                                         "BrivantCatalog1", "FreeCD1", "SecureOnlineOrders1"};
   }
   void menus() {
     QFETCH(QString, menu);
@@ -95,7 +96,8 @@ class TestBoardMenu : public QObject {
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 5, 2), QStringLiteral("1000 "));
     QCOMPARE(ReadRightCounter(b.Surface(), BetAnchor(), 1, 2), QStringLiteral("0"));
     QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), QStringLiteral("  0"));
-    for (int i : {0, 1}) QVERIFY(Shows(b.Surface(), SpotCell(i).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
+    for (int i : {0, 1})
+      QVERIFY(Shows(b.Surface(), SpotCell(i).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
     b.Pick({5});
     int creditsDuringRound = -1;
     b.Pump.After(1000, [&] { creditsDuringRound = b.State().Credits; });
@@ -147,7 +149,8 @@ class TestBoardMenu : public QObject {
     QCOMPARE(ReadGlyphs(b.Surface(), 10, int(text.size()), 2), text);
     // Nothing right of the credits counter changed.
     const int end = 10 + 15 * int(text.size());
-    QCOMPARE(b.Surface().copy(end, 0, ClientWidth - end, ClientHeight), before.copy(end, 0, ClientWidth - end, ClientHeight));
+    QCOMPARE(b.Surface().copy(end, 0, ClientWidth - end, ClientHeight),
+             before.copy(end, 0, ClientWidth - end, ClientHeight));
   }
 
   // The check mark and the switch agree, before and after each toggle.
@@ -178,10 +181,14 @@ class TestBoardMenu : public QObject {
   void modalWindows_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
-    QTest::newRow("View Payoffs") << "ViewPayoffs1" << "talvix::TForm2";
-    QTest::newRow("About") << "About1" << "talvix::TAboutBox";
-    QTest::newRow("Free CD") << "FreeCD1" << "talvix::TFreeCD";
-    QTest::newRow("Secure Online Orders") << "SecureOnlineOrders1" << "talvix::TForm3";
+    QTest::newRow("View Payoffs") << "ViewPayoffs1"
+                                  << "talvix::TForm2";
+    QTest::newRow("About") << "About1"
+                           << "talvix::TAboutBox";
+    QTest::newRow("Free CD") << "FreeCD1"
+                             << "talvix::TFreeCD";
+    QTest::newRow("Secure Online Orders") << "SecureOnlineOrders1"
+                                          << "talvix::TForm3";
   }
   void modalWindows() {
     QFETCH(QString, item);
@@ -218,9 +225,10 @@ class TestBoardMenu : public QObject {
     QFile f(SettingsFile(b.Config));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    for (const QString& line : {QStringLiteral("Sound=0"), QStringLiteral("Left=%1").arg(at.x()), QStringLiteral("Top=%1").arg(at.y()),
-                                QStringLiteral("Credits=999"), QStringLiteral("Borrowed=1000"), QStringLiteral("Spot_#1=3"),
-                                QStringLiteral("Spot_#2=41"), QStringLiteral("Spot_#3=80"), QStringLiteral("Spot_#4=0")})
+    for (const QString& line :
+         {QStringLiteral("Sound=0"), QStringLiteral("Left=%1").arg(at.x()), QStringLiteral("Top=%1").arg(at.y()),
+          QStringLiteral("Credits=999"), QStringLiteral("Borrowed=1000"), QStringLiteral("Spot_#1=3"),
+          QStringLiteral("Spot_#2=41"), QStringLiteral("Spot_#3=80"), QStringLiteral("Spot_#4=0")})
       QVERIFY2(text.contains(line), qPrintable(line));
   }
 };

@@ -16,10 +16,14 @@ struct LookColours {
 };
 LookColours ColoursOf(SpotState look) {
   switch (look) {
-    case ssOpen: return {"Image1", qRgb(0, 0, 255), qRgb(255, 255, 255), false};
-    case ssPicked: return {"Image2", qRgb(255, 255, 0), qRgb(0, 0, 0), true};
-    case ssDrawn: return {"Image7", qRgb(255, 0, 0), qRgb(255, 255, 0), true};
-    default: return {"Image19", qRgb(0, 128, 0), qRgb(255, 255, 0), true};
+    case ssOpen:
+      return {"Image1", qRgb(0, 0, 255), qRgb(255, 255, 255), false};
+    case ssPicked:
+      return {"Image2", qRgb(255, 255, 0), qRgb(0, 0, 0), true};
+    case ssDrawn:
+      return {"Image7", qRgb(255, 0, 0), qRgb(255, 255, 0), true};
+    default:
+      return {"Image19", qRgb(0, 128, 0), qRgb(255, 255, 0), true};
   }
 }
 

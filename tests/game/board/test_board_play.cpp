@@ -58,7 +58,8 @@ class TestBoardPlay : public QObject {
       QVERIFY(ShowsTile(b.Surface(), picked, "Image2"));
     }
     // Both counters are redrawn, whether a spot was hit or not.
-    QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), picked >= 0 ? QStringLiteral("  1") : QStringLiteral("  0"));
+    QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4),
+             picked >= 0 ? QStringLiteral("  1") : QStringLiteral("  0"));
     QCOMPARE(ReadRightCounter(b.Surface(), HitsAnchor(), 1, 4), QStringLiteral("0"));
     // A second click on the same spot clears it again.
     b.Click(at, button);
@@ -104,7 +105,8 @@ class TestBoardPlay : public QObject {
     QCOMPARE(CountState(b.State(), ssDrawn), 0);
     QCOMPARE(b.State().Spots[static_cast<std::size_t>(red)], ssPicked);
     for (int i = 0; i < SpotCount; ++i)
-      QVERIFY(ShowsTile(b.Surface(), i, b.State().Spots[static_cast<std::size_t>(i)] == ssPicked ? "Image2" : "Image1"));
+      QVERIFY(
+          ShowsTile(b.Surface(), i, b.State().Spots[static_cast<std::size_t>(i)] == ssPicked ? "Image2" : "Image1"));
     QCOMPARE(ReadRightCounter(b.Surface(), HitsAnchor(), 1, 4), QStringLiteral("0"));
     QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), QStringLiteral("  4"));
   }
@@ -200,7 +202,8 @@ class TestBoardPlay : public QObject {
     Board b;
     b.Pick({50});
     int betDuringRound = -1, creditsDuringRound = -1;
-    for (int t = 500; t <= 4500; t += 500) b.Pump.After(t, [&] { RepeatKey(b.Form->Client, Qt::Key_B, QStringLiteral("b")); });
+    for (int t = 500; t <= 4500; t += 500)
+      b.Pump.After(t, [&] { RepeatKey(b.Form->Client, Qt::Key_B, QStringLiteral("b")); });
     b.Pump.After(5000, [&] {
       betDuringRound = b.State().Bet;
       creditsDuringRound = b.State().Credits;
@@ -217,10 +220,18 @@ class TestBoardPlay : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("normal");
     QTest::addColumn<QString>("lit");
-    QTest::newRow("Clear All") << "ClearBtn" << "Image3" << "Image4";
-    QTest::newRow("Bet 1") << "Bet1" << "Image12" << "Image13";
-    QTest::newRow("Bet Max") << "BetMax" << "Image14" << "Image15";
-    QTest::newRow("Start") << "StartBtn" << "Image5" << "Image6";
+    QTest::newRow("Clear All") << "ClearBtn"
+                               << "Image3"
+                               << "Image4";
+    QTest::newRow("Bet 1") << "Bet1"
+                           << "Image12"
+                           << "Image13";
+    QTest::newRow("Bet Max") << "BetMax"
+                             << "Image14"
+                             << "Image15";
+    QTest::newRow("Start") << "StartBtn"
+                           << "Image5"
+                           << "Image6";
   }
   // The pointer on a button lights it with exactly its lit picture; on the window's own area it goes dark.
   void litLooks() {

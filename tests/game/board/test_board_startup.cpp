@@ -58,7 +58,8 @@ class TestBoardStartup : public QObject {
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 4, 2), QStringLiteral("1000"));
     QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), QStringLiteral("  0"));
     QCOMPARE(ReadRightCounter(b.Surface(), ClientWidth - 106, 1, 2), QStringLiteral("0"));
-    for (int i : {0, 45, 79}) QVERIFY(Shows(b.Surface(), SpotCell(i).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
+    for (int i : {0, 45, 79})
+      QVERIFY(Shows(b.Surface(), SpotCell(i).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
   }
 
   void windowFrame() {
@@ -203,7 +204,8 @@ class TestBoardStartup : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TALVIX_TEST_SOUND_SWITCH"), QString::fromLatin1(sound));
     // The leak checker cannot run under the tracer.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(strace, {"-f", "-qq", "-e", "trace=open,openat,openat2", "-o", log, QCoreApplication::applicationFilePath(),
@@ -215,8 +217,10 @@ class TestBoardStartup : public QObject {
     // The trace sees the game's own opens.
     QVERIFY2(opens.contains(QStringLiteral("/TALVIX.INI\"")), qPrintable(out + opens.right(2000)));
     const qsizetype waves = opens.count(QRegularExpression(QStringLiteral("/TALVIX[0-4]\\.WAV\"")));
-    if (sound == "0") QCOMPARE(waves, 0);
-    else QVERIFY2(waves >= 2, qPrintable(opens.right(2000)));
+    if (sound == "0")
+      QCOMPARE(waves, 0);
+    else
+      QVERIFY2(waves >= 2, qPrintable(opens.right(2000)));
   }
 };
 

@@ -99,10 +99,9 @@ class TestOdds : public QObject {
     QTest::newRow("2 spots, payback") << OddsFor(2).Return << MakeFraction(6479, 8532);
     QTest::newRow("3 spots, payback") << OddsFor(3).Return << MakeFraction(49457, 36972);
     // 10 of 10: C(70,10) of the C(80,20) twenty-number draws and C(70,9) of the C(80,19) others.
-    QTest::newRow("10 spots, all hit")
-        << OddsFor(10).HitChance[10]
-        << MakeFraction(61, 81) * MakeFraction(Binomial(70, 10), Binomial(80, 20)) +
-               MakeFraction(20, 81) * MakeFraction(Binomial(70, 9), Binomial(80, 19));
+    QTest::newRow("10 spots, all hit") << OddsFor(10).HitChance[10]
+                                       << MakeFraction(61, 81) * MakeFraction(Binomial(70, 10), Binomial(80, 20)) +
+                                              MakeFraction(20, 81) * MakeFraction(Binomial(70, 9), Binomial(80, 19));
   }
   void exactFigures() {
     QFETCH(Fraction, actual);
@@ -134,7 +133,8 @@ class TestOdds : public QObject {
     const QString page = ReadPage(QStringLiteral("odds.html"));
     QVERIFY2(!page.isEmpty(), "odds.html is missing beside the program");
     const Fraction bonus = BonusChance();
-    QVERIFY(page.contains(QStringLiteral("%1 in %2").arg(static_cast<long long>(bonus.Num)).arg(static_cast<long long>(bonus.Den))));
+    QVERIFY(page.contains(
+        QStringLiteral("%1 in %2").arg(static_cast<long long>(bonus.Num)).arg(static_cast<long long>(bonus.Den))));
 
     static const QRegularExpression percent(QStringLiteral("^([0-9.]+)%$"));
     const QList<QStringList> payback = Rows(Section(page, QStringLiteral("payback")));
@@ -207,7 +207,10 @@ class TestOdds : public QObject {
       const double measured = won[spots] / Rounds;
       QVERIFY2(std::abs(measured - mean) <= 5 * sigma / std::sqrt(double{Rounds}),
                qPrintable(QStringLiteral("%1 spots: measured %2, exact %3, sigma %4")
-                              .arg(spots).arg(measured).arg(mean).arg(sigma)));
+                              .arg(spots)
+                              .arg(measured)
+                              .arg(mean)
+                              .arg(sigma)));
     }
   }
 };

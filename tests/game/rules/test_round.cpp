@@ -94,29 +94,54 @@ class TestRound : public QObject {
  private slots:
   void rounds_data() {
     QTest::addColumn<RoundCase>("round");
-    QTest::newRow("no spot, bet placed")
-        << RoundCase{.Credits = 997, .Bet = 3, .Notice = NoSpot, .CreditsAfter = 997, .BetAfter = 3};
+    QTest::newRow("no spot, bet placed") << RoundCase{
+        .Credits = 997, .Bet = 3, .Notice = NoSpot, .CreditsAfter = 997, .BetAfter = 3};
     QTest::newRow("no bet, no last stake")
         << RoundCase{.HitPicks = 1, .MissPicks = 1, .Credits = 1000, .Notice = NoBet, .CreditsAfter = 1000};
     QTest::newRow("re-stake 5 with 4 credits")
         << RoundCase{.MissPicks = 2, .Credits = 4, .LastBet = 5, .Notice = NoBet, .CreditsAfter = 4, .LastBetAfter = 5};
     QTest::newRow("re-stake 5 with 5 credits")
         << RoundCase{.MissPicks = 2, .Credits = 5, .LastBet = 5, .CreditsAfter = 0, .LastBetAfter = 5};
-    QTest::newRow("losing round")
-        << RoundCase{.HitPicks = 1, .MissPicks = 4, .Credits = 990, .Bet = 10, .CreditsAfter = 990, .LastBetAfter = 10,
-                     .HitsAfter = 1};
-    QTest::newRow("bet 2, four spots, three hits")
-        << RoundCase{.HitPicks = 3, .MissPicks = 1, .Credits = 998, .Bet = 2, .CreditsAfter = 1004, .LastBetAfter = 2,
-                     .HitsAfter = 3, .PaySounds = 6};
-    QTest::newRow("bonus, all three picks hit")
-        << RoundCase{.Bonus = true, .HitPicks = 3, .Credits = 999, .Bet = 1, .CreditsAfter = 1017, .LastBetAfter = 1,
-                     .HitsAfter = 3, .PaySounds = 18};
-    QTest::newRow("bonus, two picks, none hit")
-        << RoundCase{.Bonus = true, .MissPicks = 2, .Credits = 999, .Bet = 1, .CreditsAfter = 999, .LastBetAfter = 1,
-                     .HitsAfter = 1, .GreenSpots = 1};
-    QTest::newRow("borrowing during a round")
-        << RoundCase{.HitPicks = 3, .MissPicks = 1, .Credits = 998, .Bet = 2, .BorrowDuringRound = 100,
-                     .CreditsAfter = 1104, .LastBetAfter = 2, .HitsAfter = 3, .PaySounds = 6};
+    QTest::newRow("losing round") << RoundCase{.HitPicks = 1,
+                                               .MissPicks = 4,
+                                               .Credits = 990,
+                                               .Bet = 10,
+                                               .CreditsAfter = 990,
+                                               .LastBetAfter = 10,
+                                               .HitsAfter = 1};
+    QTest::newRow("bet 2, four spots, three hits") << RoundCase{.HitPicks = 3,
+                                                                .MissPicks = 1,
+                                                                .Credits = 998,
+                                                                .Bet = 2,
+                                                                .CreditsAfter = 1004,
+                                                                .LastBetAfter = 2,
+                                                                .HitsAfter = 3,
+                                                                .PaySounds = 6};
+    QTest::newRow("bonus, all three picks hit") << RoundCase{.Bonus = true,
+                                                             .HitPicks = 3,
+                                                             .Credits = 999,
+                                                             .Bet = 1,
+                                                             .CreditsAfter = 1017,
+                                                             .LastBetAfter = 1,
+                                                             .HitsAfter = 3,
+                                                             .PaySounds = 18};
+    QTest::newRow("bonus, two picks, none hit") << RoundCase{.Bonus = true,
+                                                             .MissPicks = 2,
+                                                             .Credits = 999,
+                                                             .Bet = 1,
+                                                             .CreditsAfter = 999,
+                                                             .LastBetAfter = 1,
+                                                             .HitsAfter = 1,
+                                                             .GreenSpots = 1};
+    QTest::newRow("borrowing during a round") << RoundCase{.HitPicks = 3,
+                                                           .MissPicks = 1,
+                                                           .Credits = 998,
+                                                           .Bet = 2,
+                                                           .BorrowDuringRound = 100,
+                                                           .CreditsAfter = 1104,
+                                                           .LastBetAfter = 2,
+                                                           .HitsAfter = 3,
+                                                           .PaySounds = 6};
   }
   void rounds() {
     QFETCH(RoundCase, round);
@@ -184,7 +209,7 @@ class TestRound : public QObject {
     QCOMPARE(s.Spots[5], ssOpen);
     int drawn = 0;
     for (SpotState spot : s.Spots) drawn += spot == ssDrawn;
-    QCOMPARE(drawn, 17);  // 19 numbers drawn, 2 of them picked
+    QCOMPARE(drawn, 17);              // 19 numbers drawn, 2 of them picked
     QCOMPARE(s.Spots[79], ssPicked);  // green only as a look
     QCOMPARE(s.Credits, 999 + PayoutMultiplier(3, 3) * 2);
   }

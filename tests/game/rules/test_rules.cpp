@@ -53,7 +53,11 @@ class TestRules : public QObject {
         const bool inside = spots >= 1 && spots <= 10 && hits >= 0 && hits <= 10;
         const int want = inside ? expected[spots - 1][hits] : 0;
         if (PayoutMultiplier(spots, hits) != want)
-          QFAIL(qPrintable(QStringLiteral("spots %1 hits %2: %3, want %4").arg(spots).arg(hits).arg(PayoutMultiplier(spots, hits)).arg(want)));
+          QFAIL(qPrintable(QStringLiteral("spots %1 hits %2: %3, want %4")
+                               .arg(spots)
+                               .arg(hits)
+                               .arg(PayoutMultiplier(spots, hits))
+                               .arg(want)));
       }
   }
 

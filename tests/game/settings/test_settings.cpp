@@ -96,13 +96,14 @@ class TestSettings : public QObject {
         << QByteArray("[CurrentGame]\nCredits=lots\nBorrowed=\n") << true << DefaultLeft << DefaultTop << 640 << 1200
         << "picks:";
     QTest::newRow("spots 0, -5, 12 twice, 81 and 80")
-        << QByteArray("[CurrentGame]\nSpot_#1=12\nSpot_#2=12\nSpot_#3=0\nSpot_#4=-5\nSpot_#5=81\nSpot_#6=80\n")
-        << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks: 12 80";
+        << QByteArray("[CurrentGame]\nSpot_#1=12\nSpot_#2=12\nSpot_#3=0\nSpot_#4=-5\nSpot_#5=81\nSpot_#6=80\n") << true
+        << DefaultLeft << DefaultTop << 640 << 1200 << "picks: 12 80";
     QTest::newRow("spot far off the board") << QByteArray("[CurrentGame]\nSpot_#1=2147483647\nSpot_#2=0x7FFFFFFF\n")
                                             << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
     QTest::newRow("ten spots, keys beyond ten ignored")
-        << QByteArray("[CurrentGame]\nSpot_#1=1\nSpot_#2=2\nSpot_#3=3\nSpot_#4=4\nSpot_#5=5\nSpot_#6=6\n"
-                      "Spot_#7=7\nSpot_#8=8\nSpot_#9=9\nSpot_#10=10\nSpot_#11=11\nSpot_#0=12\nSpot_#01=13\n")
+        << QByteArray(
+               "[CurrentGame]\nSpot_#1=1\nSpot_#2=2\nSpot_#3=3\nSpot_#4=4\nSpot_#5=5\nSpot_#6=6\n"
+               "Spot_#7=7\nSpot_#8=8\nSpot_#9=9\nSpot_#10=10\nSpot_#11=11\nSpot_#0=12\nSpot_#01=13\n")
         << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks: 1 2 3 4 5 6 7 8 9 10";
     QTest::newRow("spots 7 23 64, 957 credits, read back")
         << FreshFile(1, 84, 57, 957, 1000, {7, 23, 64, 0, 0, 0, 0, 0, 0, 0}) << true << 84 << 57 << 957 << 1000
@@ -138,16 +139,19 @@ class TestSettings : public QObject {
   // A value the load ignores and a file it does not read leave one warning each in talvix.settings, a
   // category that is quiet unless turned on.
   void warnings_data() {
-    QTest::addColumn<QByteArray>("file");        // null: a folder in the file's place
+    QTest::addColumn<QByteArray>("file");       // null: a folder in the file's place
     QTest::addColumn<QStringList>("warnings");  // patterns, in order
     QTest::newRow("valid values, no warning")
-        << QByteArray("[Settings]\nSound=0\n[CurrentGame]\nCredits=0x10\nSpot_#1=0\nSpot_#2=-5\nSpot_#3=80\n") << QStringList{};
+        << QByteArray("[Settings]\nSound=0\n[CurrentGame]\nCredits=0x10\nSpot_#1=0\nSpot_#2=-5\nSpot_#3=80\n")
+        << QStringList{};
     QTest::newRow("values that are no numbers")
         << QByteArray("[Settings]\nLeft=1.5\n[CurrentGame]\nCredits=12abc\n")
         << QStringList{"\\[Settings\\] Left=1.5 is not a number; the default 312 is used$",
                        "\\[CurrentGame\\] Credits=12abc is not a number; the default 640 is used$"};
-    QTest::newRow("spot off the board") << QByteArray("[CurrentGame]\nSpot_#1=81\n") << QStringList{"Spot_#1=81 is off the board; skipped$"};
-    QTest::newRow("folder in the file's place") << QByteArray() << QStringList{"TALVIX.INI is not read: it is not a regular file$"};
+    QTest::newRow("spot off the board") << QByteArray("[CurrentGame]\nSpot_#1=81\n")
+                                        << QStringList{"Spot_#1=81 is off the board; skipped$"};
+    QTest::newRow("folder in the file's place")
+        << QByteArray() << QStringList{"TALVIX.INI is not read: it is not a regular file$"};
   }
   void warnings() {
     QFETCH(QByteArray, file);
@@ -158,8 +162,10 @@ class TestSettings : public QObject {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = SettingsPath(dir.path() + u'/');
-    if (file.isNull()) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TALVIX.INI")));
-    else QVERIFY(WriteAll(path, file));
+    if (file.isNull())
+      QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TALVIX.INI")));
+    else
+      QVERIFY(WriteAll(path, file));
     for (const QString& w : warnings) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(w));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     GameState state;
@@ -178,9 +184,10 @@ class TestSettings : public QObject {
     QTest::addColumn<QString>("stored");  // the picks the next run reads back
     QTest::newRow("spots 7 23 64, folder created")
         << QByteArray() << "picks: 7 23 64" << true << 84 << 57
-        << QByteArray("[Settings]\nSound=1\nLeft=84\nTop=57\n\n[CurrentGame]\nCredits=957\nBorrowed=1000\n"
-                      "Spot_#1=7\nSpot_#2=23\nSpot_#3=64\nSpot_#4=0\nSpot_#5=0\nSpot_#6=0\nSpot_#7=0\n"
-                      "Spot_#8=0\nSpot_#9=0\nSpot_#10=0\n")
+        << QByteArray(
+               "[Settings]\nSound=1\nLeft=84\nTop=57\n\n[CurrentGame]\nCredits=957\nBorrowed=1000\n"
+               "Spot_#1=7\nSpot_#2=23\nSpot_#3=64\nSpot_#4=0\nSpot_#5=0\nSpot_#6=0\nSpot_#7=0\n"
+               "Spot_#8=0\nSpot_#9=0\nSpot_#10=0\n")
         << "picks: 7 23 64";
     QTest::newRow("spots 80, 3, 41 ascending; drawn spots not stored")
         << QByteArray() << "picks: 80 3 41; drawn: 1 10 79" << false << -20 << 0
@@ -189,13 +196,15 @@ class TestSettings : public QObject {
         << QByteArray() << "picks: 1 2 3 4 5 6 7 8 9 10 11" << true << 0 << 0
         << FreshFile(1, 0, 0, 957, 1000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << "picks: 1 2 3 4 5 6 7 8 9 10";
     QTest::newRow("earlier run's keys reset; other sections and comments kept")
-        << QByteArray("; my notes\r\n[Extra]\r\nx = 1\r\n\r\n[settings]\r\nsound=0\r\nZoom=2\r\n\r\n"
-                      "[CurrentGame]\r\nSpot_#1=5\r\nSpot_#2=6\r\nSpot_#3=7\r\n; end\r\n")
+        << QByteArray(
+               "; my notes\r\n[Extra]\r\nx = 1\r\n\r\n[settings]\r\nsound=0\r\nZoom=2\r\n\r\n"
+               "[CurrentGame]\r\nSpot_#1=5\r\nSpot_#2=6\r\nSpot_#3=7\r\n; end\r\n")
         << "picks: 2" << true << 10 << 20
-        << QByteArray("; my notes\r\n[Extra]\r\nx = 1\r\n\r\n[settings]\r\nSound=1\r\nZoom=2\r\nLeft=10\r\nTop=20\r\n"
-                      "\r\n[CurrentGame]\r\nSpot_#1=2\r\nSpot_#2=0\r\nSpot_#3=0\r\n; end\r\nCredits=957\r\n"
-                      "Borrowed=1000\r\nSpot_#4=0\r\nSpot_#5=0\r\nSpot_#6=0\r\nSpot_#7=0\r\nSpot_#8=0\r\n"
-                      "Spot_#9=0\r\nSpot_#10=0\r\n")
+        << QByteArray(
+               "; my notes\r\n[Extra]\r\nx = 1\r\n\r\n[settings]\r\nSound=1\r\nZoom=2\r\nLeft=10\r\nTop=20\r\n"
+               "\r\n[CurrentGame]\r\nSpot_#1=2\r\nSpot_#2=0\r\nSpot_#3=0\r\n; end\r\nCredits=957\r\n"
+               "Borrowed=1000\r\nSpot_#4=0\r\nSpot_#5=0\r\nSpot_#6=0\r\nSpot_#7=0\r\nSpot_#8=0\r\n"
+               "Spot_#9=0\r\nSpot_#10=0\r\n")
         << "picks: 2";
   }
   void save() {
@@ -299,13 +308,19 @@ class TestSettings : public QObject {
     const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
     const auto restore = qScopeGuard([&] {
       qputenv("HOME", oldHome);
-      if (hadXdg) qputenv("XDG_CONFIG_HOME", oldXdg);
-      else qunsetenv("XDG_CONFIG_HOME");
+      if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+      else
+        qunsetenv("XDG_CONFIG_HOME");
     });
-    if (home.isNull()) qunsetenv("HOME");
-    else qputenv("HOME", home);
-    if (xdg.isNull()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", xdg);
+    if (home.isNull())
+      qunsetenv("HOME");
+    else
+      qputenv("HOME", home);
+    if (xdg.isNull())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", xdg);
     QCOMPARE(SettingsWindowsDir(), expected);
     QCOMPARE(SettingsPath(SettingsWindowsDir()), expected + "TALVIX.INI");
   }

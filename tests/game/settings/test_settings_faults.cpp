@@ -90,9 +90,12 @@ ChildRun RunBounded(const std::function<QByteArray()>& work, const passwd* asUse
   clock.start();
   int status = 0;
   while (run.Failure.isEmpty() && ::waitpid(child, &status, WNOHANG) == 0) {
-    if (clock.elapsed() > 20000) run.Failure = QStringLiteral("still running after 20 s");
-    else if (ResidentBytes(child) - baseline > (256 << 20)) run.Failure = QStringLiteral("grew by more than 256 MB");
-    else ::usleep(5000);
+    if (clock.elapsed() > 20000)
+      run.Failure = QStringLiteral("still running after 20 s");
+    else if (ResidentBytes(child) - baseline > (256 << 20))
+      run.Failure = QStringLiteral("grew by more than 256 MB");
+    else
+      ::usleep(5000);
   }
   if (!run.Failure.isEmpty()) {
     ::kill(child, SIGKILL);
@@ -114,7 +117,8 @@ enum class Found { File, Fifo, Device, Sparse, ReadOnly, OtherUsersFile, Link };
 QString Make(Found found, const QString& path, const QByteArray& text) {
   const QByteArray native = QFile::encodeName(path);
   switch (found) {
-    case Found::Fifo: return ::mkfifo(native.constData(), 0644) == 0 ? QString() : QStringLiteral("mkfifo failed");
+    case Found::Fifo:
+      return ::mkfifo(native.constData(), 0644) == 0 ? QString() : QStringLiteral("mkfifo failed");
     case Found::Device: {
       // A zero device of the test's own, behind a link as a dotfiles folder would have it: should the
       // save ever replace it, nothing of the system is touched.
@@ -130,7 +134,8 @@ QString Make(Found found, const QString& path, const QByteArray& text) {
       const QString target = QFileInfo(path).dir().filePath(QStringLiteral("../dotfiles/talvix.ini"));
       if (!QDir().mkpath(QFileInfo(target).path()) || !WriteAll(target, text)) return QStringLiteral("write failed");
       ::chmod(QFile::encodeName(target).constData(), 0600);
-      return ::symlink("../dotfiles/talvix.ini", native.constData()) == 0 ? QString() : QStringLiteral("symlink failed");
+      return ::symlink("../dotfiles/talvix.ini", native.constData()) == 0 ? QString()
+                                                                          : QStringLiteral("symlink failed");
     }
     case Found::File:
     case Found::ReadOnly:
@@ -183,17 +188,19 @@ class TestSettingsFaults : public QObject {
     const QByteArray defaults = "1 1000 1000 picks:";
     QTest::newRow("FIFO") << Found::Fifo << QByteArray() << defaults;
     QTest::newRow("device") << Found::Device << QByteArray() << defaults;
-    QTest::newRow("sparse file of 100 GB")
-        << Found::Sparse << QByteArray("[CurrentGame]\nCredits=5\n") << defaults;
-    QTest::newRow("not UTF-8")
-        << Found::File << QByteArray("; R\xE9glages d'\xE9t\xE9\r\n[Settings]\r\nSound=0\r\n[CurrentGame]\r\n"
-                                     "Note=caf\xE9\r\nCredits=77\r\nSpot_#1=5\r\n")
-        << QByteArray("0 77 1000 picks: 5");
+    QTest::newRow("sparse file of 100 GB") << Found::Sparse << QByteArray("[CurrentGame]\nCredits=5\n") << defaults;
+    QTest::newRow("not UTF-8") << Found::File
+                               << QByteArray(
+                                      "; R\xE9glages d'\xE9t\xE9\r\n[Settings]\r\nSound=0\r\n[CurrentGame]\r\n"
+                                      "Note=caf\xE9\r\nCredits=77\r\nSpot_#1=5\r\n")
+                               << QByteArray("0 77 1000 picks: 5");
     QTest::newRow("12abc is no number") << Found::File << QByteArray("[CurrentGame]\nCredits=12abc\nBorrowed=7x\n")
                                         << defaults;
-    QTest::newRow("0x10 is 16") << Found::File << QByteArray("[CurrentGame]\nCredits=0x10\n") << QByteArray("1 16 1000 picks:");
+    QTest::newRow("0x10 is 16") << Found::File << QByteArray("[CurrentGame]\nCredits=0x10\n")
+                                << QByteArray("1 16 1000 picks:");
     QTest::newRow("spots -5 and 33abc skipped")
-        << Found::File << QByteArray("[CurrentGame]\nSpot_#1=-5\nSpot_#2=33abc\nSpot_#3=9\n") << QByteArray("1 1000 1000 picks: 9");
+        << Found::File << QByteArray("[CurrentGame]\nSpot_#1=-5\nSpot_#2=33abc\nSpot_#3=9\n")
+        << QByteArray("1 1000 1000 picks: 9");
   }
   void hostileLoad() {
     QFETCH(Found, found);
@@ -227,14 +234,19 @@ class TestSettingsFaults : public QObject {
     const QByteArray small = "[CurrentGame]\nCredits=5\n";
     QTest::newRow("Windows-1252 file")
         << Found::File
-        << QByteArray("; R\xE9glages d'\xE9t\xE9\r\n[Settings]\r\nSound=0\r\nZoom=caf\xE9\r\n[CurrentGame]\r\n"
-                      "Credits=5\r\nNote=\x80 \xE9\r\n")
+        << QByteArray(
+               "; R\xE9glages d'\xE9t\xE9\r\n[Settings]\r\nSound=0\r\nZoom=caf\xE9\r\n[CurrentGame]\r\n"
+               "Credits=5\r\nNote=\x80 \xE9\r\n")
         << SettingsSave::Saved
-        << QByteArray("; R\xE9glages d'\xE9t\xE9\r\n[Settings]\r\nSound=1\r\nZoom=caf\xE9\r\nLeft=10\r\nTop=20\r\n"
-                      "[CurrentGame]\r\nCredits=957\r\nNote=\x80 \xE9\r\nBorrowed=1000\r\n") + SpotLines("\r\n");
+        << QByteArray(
+               "; R\xE9glages d'\xE9t\xE9\r\n[Settings]\r\nSound=1\r\nZoom=caf\xE9\r\nLeft=10\r\nTop=20\r\n"
+               "[CurrentGame]\r\nCredits=957\r\nNote=\x80 \xE9\r\nBorrowed=1000\r\n") +
+               SpotLines("\r\n");
     QTest::newRow("symbolic link") << Found::Link << QByteArray("[Settings]\nSound=0\n") << SettingsSave::Saved
-                                   << QByteArray("[Settings]\nSound=1\nLeft=10\nTop=20\n\n[CurrentGame]\nCredits=957\n"
-                                                 "Borrowed=1000\n") + SpotLines("\n");
+                                   << QByteArray(
+                                          "[Settings]\nSound=1\nLeft=10\nTop=20\n\n[CurrentGame]\nCredits=957\n"
+                                          "Borrowed=1000\n") +
+                                          SpotLines("\n");
     QTest::newRow("read-only file, root too") << Found::ReadOnly << small << SettingsSave::Failed << QByteArray();
     QTest::newRow("another user's file") << Found::OtherUsersFile << small << SettingsSave::Failed << QByteArray();
     QTest::newRow("FIFO") << Found::Fifo << QByteArray() << SettingsSave::FileRefused << QByteArray();
@@ -266,7 +278,8 @@ class TestSettingsFaults : public QObject {
         },
         nobody);
     QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
-    const QByteArray message = outcome == SettingsSave::Saved ? QByteArray() : "Unable to write to " + QFile::encodeName(path);
+    const QByteArray message =
+        outcome == SettingsSave::Saved ? QByteArray() : "Unable to write to " + QFile::encodeName(path);
     QCOMPARE(run.Output, QByteArray::number(int(outcome)) + ' ' + message);
 
     struct stat now {};
@@ -285,8 +298,9 @@ class TestSettingsFaults : public QObject {
       QVERIFY(QFileInfo(path).isSymLink());
     }
     // No temporary file is left in either folder.
-    const QStringList leftOver = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System) +
-                                 QDir(root.filePath("dotfiles")).entryList(QDir::Files | QDir::Hidden);
+    const QStringList leftOver =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System) +
+        QDir(root.filePath("dotfiles")).entryList(QDir::Files | QDir::Hidden);
     const QStringList expectedEntries = found == Found::Link     ? QStringList{"TALVIX.INI", "talvix.ini"}
                                         : found == Found::Device ? QStringList{"TALVIX.INI", "zero"}
                                                                  : QStringList{"TALVIX.INI"};

@@ -60,7 +60,18 @@ constexpr double AfterRestToleranceMs = StartToleranceMs + 10;
 // second (about 37 minutes), the same tone at 192000 Hz, a data chunk that claims more than the file
 // holds, the data chunk before the format chunk, and a file of 20 GB (sparse).
 enum class Content {
-  Missing, Tone, Tick, Garbage, Empty, CutShort, Float, Rate1Hz, Rate192k, DataPastEnd, DataBeforeFormat, Huge
+  Missing,
+  Tone,
+  Tick,
+  Garbage,
+  Empty,
+  CutShort,
+  Float,
+  Rate1Hz,
+  Rate192k,
+  DataPastEnd,
+  DataBeforeFormat,
+  Huge
 };
 
 // Mono wave data of a sine tone of `rate` frames a second, whose header gives `headerRate` (0: the
@@ -216,8 +227,8 @@ class Recorder {
  public:
   Recorder(const QString& file, const QElapsedTimer& clock) : File(file), Clock(clock) {
     P.setProgram(Tool("parec"));
-    P.setArguments({"-d", "test.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
-                    "--latency-msec=10"});
+    P.setArguments(
+        {"-d", "test.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=10"});
     P.setStandardOutputFile(File);
     DieWithParent(P);
   }
@@ -309,7 +320,8 @@ bool RunCopy(const QString& function, QProcessEnvironment env, QString& out, QSt
   if (!finished) Stop(child);
   out = QString::fromLocal8Bit(child.readAllStandardOutput());
   err = QString::fromLocal8Bit(child.readAllStandardError());
-  if (!finished) qWarning("no end within a minute:\n%s%s", qPrintable(out), qPrintable(err));
+  if (!finished)
+    qWarning("no end within a minute:\n%s%s", qPrintable(out), qPrintable(err));
   else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
     qWarning("the copy failed:\n%s%s", qPrintable(out), qPrintable(err));
   return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
@@ -393,7 +405,8 @@ class TestSounds : public QObject {
     sounds.Play(effect);
     Wait(400);
     const Heard h = Rec->Listen();
-    QVERIFY2(h.Loudest > Audible, qPrintable(QStringLiteral("%1: loudest 10 ms had RMS %2").arg(dir + file).arg(h.Loudest)));
+    QVERIFY2(h.Loudest > Audible,
+             qPrintable(QStringLiteral("%1: loudest 10 ms had RMS %2").arg(dir + file).arg(h.Loudest)));
     QCOMPARE(beeps.count(), 0);
   }
 
@@ -596,7 +609,8 @@ class TestSounds : public QObject {
     QVERIFY(RunCopy(QStringLiteral("damagedFileWarns:by default"), env, out, err));
     const QString all = out + err;
     QCOMPARE(all.count(QStringLiteral("TALVIX2.WAV will not play")), turnedOn ? 1 : 0);
-    if (turnedOn) QVERIFY2(all.contains(QStringLiteral("talvix.sound")) || all.contains(QStringLiteral("QWARN")), qPrintable(all));
+    if (turnedOn)
+      QVERIFY2(all.contains(QStringLiteral("talvix.sound")) || all.contains(QStringLiteral("QWARN")), qPrintable(all));
   }
 
   // With no sound server to reach (no sound card), requests neither hang, crash, nor write a line each.

@@ -222,11 +222,12 @@ void TestWindows::initTestCase() {
   Manual = Dir.filePath(QStringLiteral("TALVIX.HLP"));
   Catalogue = Dir.filePath(QStringLiteral("CATALOG.HLP"));
   const QString page = QStringLiteral("<html><head><title>%1</title></head><body><p>%1</p>%2</body></html>");
-  WriteFile(HelpContentsPage(Manual),
-            page.arg(QStringLiteral("Manual contents"),
-                     QStringLiteral("<p><a href=\"41004.html\">Payoffs</a> <a href=\"../CATALOG/index.html\">Catalogue</a> "
-                                    "<a href=\"https://games.example/x?a=1\">Website</a> "
-                                    "<a href=\"nowhere.html\">Broken</a></p>")));
+  WriteFile(
+      HelpContentsPage(Manual),
+      page.arg(QStringLiteral("Manual contents"),
+               QStringLiteral("<p><a href=\"41004.html\">Payoffs</a> <a href=\"../CATALOG/index.html\">Catalogue</a> "
+                              "<a href=\"https://games.example/x?a=1\">Website</a> "
+                              "<a href=\"nowhere.html\">Broken</a></p>")));
   WriteFile(HelpTopicPage(Manual, 41002), page.arg(QStringLiteral("Main window"), QString()));
   WriteFile(HelpTopicPage(Manual, 41004), page.arg(QStringLiteral("Payoff window"), QString()));
   WriteFile(HelpContentsPage(Catalogue), page.arg(QStringLiteral("Catalogue contents"), QString()));
@@ -246,8 +247,7 @@ void TestWindows::gridShowsCell_data() {
   QTest::addColumn<int>("top");
   // The payout table's edges, written out.
   QTest::newRow("row 1 col 1 pays 1") << "1" << 16 << White << 124 << 97;
-  for (int s = 2; s <= 10; ++s)
-    QTest::addRow("row 1 col %d --", s) << "--" << 16 << White << 54 * s + 70 << 96;
+  for (int s = 2; s <= 10; ++s) QTest::addRow("row 1 col %d --", s) << "--" << 16 << White << 54 * s + 70 << 96;
   QTest::newRow("col 10 row 2 --") << "--" << 16 << White << 610 << 122;
   QTest::newRow("col 10 row 3 --") << "--" << 16 << White << 610 << 148;
   QTest::newRow("col 10 row 10 pays 5000, 10 px below its heading") << "5000" << 16 << White << 610 << 340;
@@ -281,7 +281,8 @@ void TestWindows::gridDrawsNothingElse() {
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x)
       if (!allowed.contains(QPoint(x, y)) && shot.pixel(x, y) != qRgb(0, 0, 0) && !stray++) first = QPoint(x, y);
-  QVERIFY2(stray == 0, qPrintable(QStringLiteral("%1 stray pixels, first at %2,%3").arg(stray).arg(first.x()).arg(first.y())));
+  QVERIFY2(stray == 0,
+           qPrintable(QStringLiteral("%1 stray pixels, first at %2,%3").arg(stray).arg(first.x()).arg(first.y())));
   // Label1 fills the lower-left half: it must not cover any cell.
   for (const GridText& t : WholeGrid()) QVERIFY(!form.Label1->geometry().intersects(t.Cell()));
   QCOMPARE(form.Label1->geometry(), QRect(128, 288, 241, 137));
@@ -312,8 +313,10 @@ void TestWindows::payoffWindowOpensAtStartPosition() {
 void TestWindows::payoffButtonGlyphs_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("glyph");
-  QTest::newRow("OK: a check mark") << "BitBtn1" << "OkGlyph";
-  QTest::newRow("Help: a question mark") << "BitBtn2" << "HelpGlyph";
+  QTest::newRow("OK: a check mark") << "BitBtn1"
+                                    << "OkGlyph";
+  QTest::newRow("Help: a question mark") << "BitBtn2"
+                                         << "HelpGlyph";
 }
 
 // The standard buttons show the shipped glyphs the window names, whatever the desktop's icon theme.
@@ -323,17 +326,23 @@ void TestWindows::payoffButtonGlyphs() {
   TForm2 form(QPoint(0, 0));
   const QImage want = Picture(glyph).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QVERIFY(!want.isNull());
-  const QImage shown = form.findChild<QPushButton*>(button)->icon().pixmap(want.size()).toImage().convertToFormat(
-      QImage::Format_ARGB32_Premultiplied);
+  const QImage shown = form.findChild<QPushButton*>(button)
+                           ->icon()
+                           .pixmap(want.size())
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QCOMPARE(shown, want);
 }
 
 void TestWindows::payoffHelpShowsTopic41004_data() {
   QTest::addColumn<std::function<void(TForm2&)>>("ask");
   QTest::newRow("F1 on OK") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.BitBtn1, Qt::Key_F1); });
-  QTest::newRow("F1 on Help") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.BitBtn2, Qt::Key_F1); });
-  QTest::newRow("F1 on a label") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.Label1, Qt::Key_F1); });
-  QTest::newRow("click Help") << std::function<void(TForm2&)>([](TForm2& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); });
+  QTest::newRow("F1 on Help") << std::function<void(TForm2&)>(
+      [](TForm2& f) { QTest::keyClick(f.BitBtn2, Qt::Key_F1); });
+  QTest::newRow("F1 on a label") << std::function<void(TForm2&)>(
+      [](TForm2& f) { QTest::keyClick(f.Label1, Qt::Key_F1); });
+  QTest::newRow("click Help") << std::function<void(TForm2&)>(
+      [](TForm2& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); });
   QTest::newRow("Tab, Space") << std::function<void(TForm2&)>([](TForm2& f) {
     QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
     QTest::keyClick(f.focusWidget(), Qt::Key_Space);
@@ -433,7 +442,8 @@ void TestWindows::viewerContentsFollowsShownPage() {
   // And from the catalogue, reached by a link, to the catalogue's contents.
   ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
   QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
-  QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(), QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
+  QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(),
+           QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
 }
 
 void TestWindows::viewerFitsScreen_data() {
@@ -452,9 +462,11 @@ void TestWindows::viewerFitsScreen() {
   HelpViewer* viewer = CurrentHelpViewer();
   QVERIFY(QTest::qWaitForWindowExposed(viewer));
   const QRect free = viewer->screen()->availableGeometry();
-  QTRY_VERIFY2(free.contains(viewer->frameGeometry()),
-               qPrintable(QStringLiteral("%1,%2 %3x%4").arg(viewer->frameGeometry().x()).arg(viewer->frameGeometry().y())
-                              .arg(viewer->frameGeometry().width()).arg(viewer->frameGeometry().height())));
+  QTRY_VERIFY2(free.contains(viewer->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(viewer->frameGeometry().x())
+                                                                      .arg(viewer->frameGeometry().y())
+                                                                      .arg(viewer->frameGeometry().width())
+                                                                      .arg(viewer->frameGeometry().height())));
 }
 
 void TestWindows::helpPagesOfHelpFile_data() {
@@ -482,7 +494,8 @@ void TestWindows::helpPagesOfHelpFile() {
 void TestWindows::flatHelpPagesBesideTheProgram() {
   QTemporaryDir dir;
   const QString helpFile = dir.filePath(QStringLiteral("TALVIX.HLP"));
-  for (const char* page : {"TALVIX-index.html", "TALVIX-41002.html"}) WriteFile(dir.filePath(page), QStringLiteral("<p>x</p>"));
+  for (const char* page : {"TALVIX-index.html", "TALVIX-41002.html"})
+    WriteFile(dir.filePath(page), QStringLiteral("<p>x</p>"));
   QCOMPARE(HelpContentsPage(helpFile), dir.filePath(QStringLiteral("TALVIX-index.html")));
   QCOMPARE(HelpTopicPage(helpFile, 41002), dir.filePath(QStringLiteral("TALVIX-41002.html")));
   // A topic that is missing flat is looked for in the folder, so the viewer names the usual place.
@@ -539,7 +552,8 @@ void TestWindows::viewerFollowsLinks() {
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
 
   ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
-  QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(), QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
+  QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(),
+           QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
   QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Catalogue contents")));
   QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
   ClickLink(viewer->Browser, QStringLiteral("Payoffs"));
@@ -643,8 +657,10 @@ void TestWindows::secondBrowserGetsAddressAsOneArgument() {
   if (SecondBrowserProgram().contains(QLatin1Char('/'))) QSKIP("the second browser is a full path in this build");
   QTemporaryDir bin;
   const QString record = bin.filePath(QStringLiteral("arguments"));
-  WriteFile(bin.filePath(SecondBrowserProgram()),
-            QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '%1.part'\n/bin/mv '%1.part' '%1'\n").arg(record));
+  WriteFile(
+      bin.filePath(SecondBrowserProgram()),
+      QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '%1.part'\n/bin/mv '%1.part' '%1'\n")
+          .arg(record));
   QFile::setPermissions(bin.filePath(SecondBrowserProgram()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QByteArray oldPath = qgetenv("PATH");
   qputenv("PATH", QFile::encodeName(bin.path()));
@@ -687,8 +703,8 @@ void TestWindows::smallWindows_data() {
   const MakeWindow web = [] { return std::make_unique<TForm3>(nullptr, &browsers); };
   QTest::newRow("About, Enter") << about << "About Orvanta" << QSize(298, 213) << "OKButton" << Qt::Key_Return << ok;
   QTest::newRow("About, Space") << about << "About Orvanta" << QSize(298, 213) << "OKButton" << Qt::Key_Space << ok;
-  QTest::newRow("Free CD, Enter") << cd << "Get a FREE CD from Brivant" << QSize(427, 273) << "Button1" << Qt::Key_Return
-                                  << ok;
+  QTest::newRow("Free CD, Enter") << cd << "Get a FREE CD from Brivant" << QSize(427, 273) << "Button1"
+                                  << Qt::Key_Return << ok;
   QTest::newRow("web site, Esc") << web << QStringLiteral("Brivant on the Internet [%1]").arg(WebHost())
                                  << QSize(427, 240) << "BitBtn1" << Qt::Key_Escape << cancelled;
 }
@@ -720,21 +736,25 @@ void TestWindows::fixedTexts() {
   TForm2 payoffs(QPoint(0, 0));
   QCOMPARE(payoffs.windowTitle(), QStringLiteral("Keno Payoffs"));
   QCOMPARE(payoffs.Label2->text(), QStringLiteral("Pays Double the Normal Payout."));
-  QCOMPARE(payoffs.Label1->text(),
-           QStringLiteral("Payoffs are based on a bet of one credit.  If you bet more than one credit, the payoff will be "
-                          "greater.  For example:  if you bet 10 credits, all payoffs will be 10 times the amounts listed "
-                          "on this window."));
+  QCOMPARE(
+      payoffs.Label1->text(),
+      QStringLiteral("Payoffs are based on a bet of one credit.  If you bet more than one credit, the payoff will be "
+                     "greater.  For example:  if you bet 10 credits, all payoffs will be 10 times the amounts listed "
+                     "on this window."));
   TFreeCD cd;
-  QCOMPARE(cd.Memo1->toPlainText(),
-           QStringLiteral("Get our latest CD which contains the shareware versions of approximately 20 of our programs.  "
-                          "The CD is free with any order.  If you are not ordering right now but still want the CD, you "
-                          "can get it for just a $2 shipping charge ($4 outside the U.S.)."));
-  QCOMPARE(cd.Memo2->toPlainText(), QStringLiteral("If you don't have a CD-ROM drive, we can send two diskettes with at "
-                                                   "least 10 of our most popular programs."));
+  QCOMPARE(
+      cd.Memo1->toPlainText(),
+      QStringLiteral("Get our latest CD which contains the shareware versions of approximately 20 of our programs.  "
+                     "The CD is free with any order.  If you are not ordering right now but still want the CD, you "
+                     "can get it for just a $2 shipping charge ($4 outside the U.S.)."));
+  QCOMPARE(cd.Memo2->toPlainText(),
+           QStringLiteral("If you don't have a CD-ROM drive, we can send two diskettes with at "
+                          "least 10 of our most popular programs."));
   TForm3 web;
   const QString text = TForm3::Memo1Text();
   const QStringList pieces = {
-      QStringLiteral("Visit our Internet site where you can download the latest version of any of our over 20 programs.  "),
+      QStringLiteral(
+          "Visit our Internet site where you can download the latest version of any of our over 20 programs.  "),
       QStringLiteral("\r\n\r\nClick the button below to visit our website or the \"Cancel\" button to quit without "
                      "visiting the Brivant Internet site. ")};
   QVERIFY(text.startsWith(pieces[0]));
