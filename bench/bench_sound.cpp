@@ -37,12 +37,14 @@ double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
-// A tick like the pay sound's: loud at once, dying away within a few milliseconds.
-QByteArray Tick() {
-  const int rate = 22050, samples = rate * 60 / 1000;
+// A tick like the pay sound's (`decayMs` 4, 60 ms): loud at once, dying away within a few milliseconds;
+// with no decay, a steady tone of `ms`.
+QByteArray Tick(double decayMs = 4, int ms = 60) {
+  const int rate = 22050, samples = rate * ms / 1000;
   QByteArray data;
   for (int i = 0; i < samples; ++i) {
-    const double v = 0.8 * std::exp(-i * 1000.0 / rate / 4) * std::sin(2 * std::numbers::pi * 1000 * i / rate);
+    const double level = decayMs > 0 ? 0.8 * std::exp(-i * 1000.0 / rate / decayMs) : 0.4;
+    const double v = level * std::sin(2 * std::numbers::pi * 1000 * i / rate);
     const qint16 s = qToLittleEndian(static_cast<qint16>(v * 32767));
     data.append(reinterpret_cast<const char*>(&s), 2);
   }
@@ -118,7 +120,13 @@ class Recorder {
   }
   std::vector<Start> Take() {
     const std::lock_guard lock(Mutex);
+    FirstLoud = LastLoud = -1;
     return std::exchange(Starts, {});
+  }
+  // How long from the first sample above 0.05 of full scale since the last Take() to the last one.
+  double SpanMs() {
+    const std::lock_guard lock(Mutex);
+    return FirstLoud < 0 ? 0 : double(LastLoud - FirstLoud) * 1000 / RecordRate;
   }
 
  private:
@@ -133,6 +141,11 @@ class Recorder {
         const double v = std::abs(double(s)) / 32767;
         if (n - lastLoud > RecordRate * 2 / 1000) afterQuiet = true;
         if (v > 0.1) lastLoud = n;
+        if (v > 0.05) {
+          const std::lock_guard lock(Mutex);
+          if (FirstLoud < 0) FirstLoud = n;
+          LastLoud = n;
+        }
         if (v > 0.3 && afterQuiet) {
           const std::lock_guard lock(Mutex);
           Starts.push_back({now, double(n) * 1000 / RecordRate});
@@ -147,6 +160,7 @@ class Recorder {
   std::atomic<bool> Stop{false};
   std::mutex Mutex;
   std::vector<Start> Starts;
+  long long FirstLoud = -1, LastLoud = -1;  // sample numbers
 };
 
 void SleepMs(double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }
@@ -158,7 +172,7 @@ void BusyUntil(Steady::time_point t) {
 }
 
 struct Latency {
-  double Median = 0, Most = 0;
+  double Median = 0, Most = 0, Least = 0;
   int Heard = 0, Asked = 0;
 };
 
@@ -170,6 +184,7 @@ Latency Summary(std::vector<double> ms, int asked) {
   std::sort(ms.begin(), ms.end());
   l.Median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
   l.Most = ms.back();
+  l.Least = ms.front();
   return l;
 }
 
@@ -254,8 +269,8 @@ class Server {
 };
 
 void Print(const char* what, const Latency& l) {
-  std::printf("  %-36s median %6.1f ms   largest %6.1f ms   (%d of %d heard)\n", what, l.Median, l.Most, l.Heard,
-              l.Asked);
+  std::printf("  %-36s median %6.1f ms   largest %6.1f ms   spread %5.1f ms   (%d of %d heard)\n", what, l.Median,
+              l.Most, l.Most - l.Least, l.Heard, l.Asked);
 }
 }  // namespace
 
@@ -314,5 +329,25 @@ int main(int argc, char* argv[]) {
   const Burst bets = Requests(pay, rec, 10, 100);
   std::printf("  spacing error of 8 pay ticks 50 ms apart:  largest %.2f ms\n", ticks.SpacingErrorMs);
   std::printf("  spacing error of 10 bets 100 ms apart:     largest %.2f ms\n", bets.SpacingErrorMs);
+
+  // How long a sound is heard: whole, and cut off by the next request.
+  const auto tone = [&dir](const char* name, int ms) {
+    QFile f(dir.filePath(QLatin1String(name)));
+    return f.open(QIODevice::WriteOnly) && f.write(Tick(0, ms)) > 0;
+  };
+  for (const int ms : {60, 150, 800}) {
+    if (!tone("TALVIX1.WAV", ms)) return 1;
+    rec.Take();
+    sounds.Play(seBall);
+    SleepMs(ms + 500);
+    std::printf("  a %3d ms sound is heard for %6.1f ms\n", ms, rec.SpanMs());
+  }
+  if (!tone("TALVIX4.WAV", 1000) || !tone("TALVIX2.WAV", 300)) return 1;
+  rec.Take();
+  sounds.Play(seBonus);
+  SleepMs(500);
+  sounds.Play(seBet);
+  SleepMs(800);
+  std::printf("  1000 ms cut off after 500 ms by 300 ms: heard for %6.1f ms (about 800)\n", rec.SpanMs());
   return 0;
 }

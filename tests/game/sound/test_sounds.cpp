@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -38,6 +39,11 @@ constexpr int WindowSamples = RecordRate / 100;  // 10 ms
 // The RMS (of full scale 32767) above which a 10 ms window of the recording counts as sound.
 constexpr double Audible = 200.0;
 constexpr int ToneMs = 300;  // the length of the stand-in tones
+// How much quiet the recording must hold after a sound before the sound counts as ended.
+constexpr int QuietAfterMs = 300;
+// A bound on every wait for something to be heard, far above what the slowest machine needs: reaching
+// it is a failure, never a result.
+constexpr int GiveUpMs = 120000;
 
 // A tick like the pay sound's: 60 ms that start loud and die away within a few milliseconds, so that
 // each start stands out even where it cuts off the tick before.
@@ -46,15 +52,19 @@ constexpr double TickDecayMs = 4;
 // A start is a sample above `TickStart` of full scale after `TickQuietMs` below `TickQuiet`.
 constexpr double TickStart = 0.3, TickQuiet = 0.1;
 constexpr double TickQuietMs = 2;
-// The first sound of a new output may start a little later than the others; the cases that time
-// starts begin once it has played one.
-// How far the time between two starts may stray from that between their requests: about one block of
-// the null sink's output at the recorder's 10 ms, with room for a busy machine. The starts' precision
-// itself is measured by the sound benchmark.
-constexpr double StartToleranceMs = 12;
-// The first start after a rest may come up to one block of the server's output (the recorder asks for
-// 10 ms) later than the starts that follow it, which keep their spacing.
-constexpr double AfterRestToleranceMs = StartToleranceMs + 10;
+
+// Pitches that are whole multiples of 100 Hz fill the 10 ms windows of the recording with whole
+// periods, so each window tells which of them it holds.
+constexpr int Pitches[] = {500, 700, 900, 1100, 1300, 1500, 1700, 1900};
+// A tune's three parts: a head, a body and a tail of their own pitches, so that what is heard tells
+// where a sound was started, cut off and ended.
+constexpr int HeadMs = 50, TailMs = 50;
+struct Tune {
+  int Head, Body, Tail;  // pitches
+};
+constexpr Tune TuneA{500, 700, 900}, TuneB{1100, 1300, 1500};
+// The pitch of the marker sound whose arrival shows that everything asked for before it was heard.
+constexpr int MarkerHz = 1900;
 
 // Damaged and hostile files besides the playable ones: a 100 ms tone whose header claims 1 frame a
 // second (about 37 minutes), the same tone at 192000 Hz, a data chunk that claims more than the file
@@ -74,22 +84,33 @@ enum class Content {
   Huge
 };
 
-// Mono wave data of a sine tone of `rate` frames a second, whose header gives `headerRate` (0: the
-// same): 16-bit PCM, or 32-bit float (which the decoder refuses); steady, or dying away with the time
-// constant `decayMs`.
-QByteArray Wave(double hz, int ms, bool floating = false, double decayMs = 0, int rate = 22050, int headerRate = 0) {
-  const int samples = rate * ms / 1000;
+// One steady or dying part of a sound: `Hz` for `Ms` milliseconds.
+struct Part {
+  double Hz;
+  int Ms;
+};
+
+// Mono wave data of sine tones of `rate` frames a second, one part after another, whose header gives
+// `headerRate` (0: the same): 16-bit PCM, or 32-bit float (which the decoder refuses); steady, or each
+// part dying away with the time constant `decayMs`.
+QByteArray Wave(const std::vector<Part>& parts, bool floating = false, double decayMs = 0, int rate = 22050,
+                int headerRate = 0) {
   const quint16 bytes = floating ? 4 : 2;
   QByteArray data;
-  for (int i = 0; i < samples; ++i) {
-    const double level = decayMs > 0 ? 0.8 * std::exp(-i * 1000.0 / rate / decayMs) : 0.4;
-    const double v = level * std::sin(2 * std::numbers::pi * hz * i / rate);
-    if (floating) {
-      const float f = static_cast<float>(v);
-      data.append(reinterpret_cast<const char*>(&f), 4);
-    } else {
-      const qint16 s = qToLittleEndian(static_cast<qint16>(v * 32767));
-      data.append(reinterpret_cast<const char*>(&s), 2);
+  double phase = 0;  // carried over from part to part, so that a change of pitch makes no click
+  for (const Part& part : parts) {
+    const int samples = rate * part.Ms / 1000;
+    for (int i = 0; i < samples; ++i) {
+      const double level = decayMs > 0 ? 0.8 * std::exp(-i * 1000.0 / rate / decayMs) : 0.4;
+      const double v = level * std::sin(phase);
+      phase += 2 * std::numbers::pi * part.Hz / rate;
+      if (floating) {
+        const float f = static_cast<float>(v);
+        data.append(reinterpret_cast<const char*>(&f), 4);
+      } else {
+        const qint16 s = qToLittleEndian(static_cast<qint16>(v * 32767));
+        data.append(reinterpret_cast<const char*>(&s), 2);
+      }
     }
   }
   QByteArray w("RIFF");
@@ -116,19 +137,33 @@ QByteArray Wave(double hz, int ms, bool floating = false, double decayMs = 0, in
   return w + data;
 }
 
-bool Write(const QString& path, Content content, double hz = 660, int ms = ToneMs) {
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile::remove(path);
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// `tune` with a body of `bodyMs`.
+bool WriteTune(const QString& path, const Tune& tune, int bodyMs) {
+  return Write(path, Wave({{double(tune.Head), HeadMs}, {double(tune.Body), bodyMs}, {double(tune.Tail), TailMs}}));
+}
+
+// A tick of `hz`; a tick's pitch tells which effect started.
+bool WriteTick(const QString& path, double hz = 1000) { return Write(path, Wave({{hz, TickMs}}, false, TickDecayMs)); }
+
+bool Write(const QString& path, Content content, double hz = 700, int ms = ToneMs) {
   QFile::remove(path);
   if (content == Content::Missing) return true;
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  if (content == Content::Tone) return f.write(Wave(hz, ms)) > 0;
-  if (content == Content::Tick) return f.write(Wave(1000, TickMs, false, TickDecayMs)) > 0;
-  if (content == Content::CutShort) return f.write(Wave(hz, ms).chopped(100)) > 0;
-  if (content == Content::Float) return f.write(Wave(hz, ms, true)) > 0;
+  if (content == Content::Tone) return f.write(Wave({{hz, ms}})) > 0;
+  if (content == Content::Tick) return f.write(Wave({{1000, TickMs}}, false, TickDecayMs)) > 0;
+  if (content == Content::CutShort) return f.write(Wave({{hz, ms}}).chopped(100)) > 0;
+  if (content == Content::Float) return f.write(Wave({{hz, ms}}, true)) > 0;
   if (content == Content::Garbage) return f.write("RIFF....WAVEnot really a wave file at all") > 0;
-  if (content == Content::Rate1Hz) return f.write(Wave(hz, 100, false, 0, 22050, 1)) > 0;
-  if (content == Content::Rate192k) return f.write(Wave(hz, ms, false, 0, 192000)) > 0;
-  QByteArray w = Wave(hz, ms);
+  if (content == Content::Rate1Hz) return f.write(Wave({{hz, 100}}, false, 0, 22050, 1)) > 0;
+  if (content == Content::Rate192k) return f.write(Wave({{hz, ms}}, false, 0, 192000)) > 0;
+  QByteArray w = Wave({{hz, ms}});
   if (content == Content::DataPastEnd) {
     const quint32 claimed = qToLittleEndian(static_cast<quint32>(w.size() - 44 + 100000));
     return f.write(w.replace(40, 4, reinterpret_cast<const char*>(&claimed), 4)) > 0;
@@ -205,27 +240,70 @@ class SoundServer {
   QProcess Server;
 };
 
-// What a recording holds: the loudest 10 ms, how long from the first audible window to the last, and
-// where ticks start, in milliseconds on the test's clock.
+// The power of `hz` in `count` samples, by Goertzel's recurrence.
+double Power(const qint16* s, qsizetype count, double hz) {
+  const double k = 2 * std::cos(2 * std::numbers::pi * hz / RecordRate);
+  double a = 0, b = 0;
+  for (qsizetype i = 0; i < count; ++i) {
+    const double next = qFromLittleEndian(s[i]) + k * a - b;
+    b = a;
+    a = next;
+  }
+  return a * a + b * b - k * a * b;
+}
+
+// Which of `Pitches` is loudest in `count` samples.
+int PitchOf(const qint16* s, qsizetype count) {
+  int best = 0;
+  double most = -1;
+  for (int hz : Pitches)
+    if (const double p = Power(s, count, hz); p > most) most = p, best = hz;
+  return best;
+}
+
+// What a recording holds since its case began, window by window of 10 ms.
 struct Heard {
   double Loudest = 0;
-  int SpanMs = 0;
-  std::vector<double> StartsMs;
+  std::vector<int> Windows;       // 0 where quiet, else the pitch of `Pitches` that is loudest there
+  std::vector<int> StartPitches;  // the pitch of each tick's start, in turn
+  int QuietTailMs = 0;            // how long the recording has been quiet at its end
+
+  bool Ended() const { return Loudest > Audible && QuietTailMs >= QuietAfterMs; }
+  // The pitches heard in turn, each that held for two windows or more; quiet between them is skipped,
+  // as is a window where a cut mixes two.
+  std::vector<int> Sequence() const {
+    std::vector<int> seq;
+    for (std::size_t w = 0; w + 1 < Windows.size(); ++w)
+      if (Windows[w] && Windows[w] == Windows[w + 1] && (seq.empty() || seq.back() != Windows[w]))
+        seq.push_back(Windows[w]);
+    return seq;
+  }
+  bool Holds(int hz) const { return std::find(Windows.begin(), Windows.end(), hz) != Windows.end(); }
+  // The windows as runs of one pitch, "500×5 0×2 700×30", for a failure's message.
+  QString Runs() const {
+    QStringList runs;
+    for (std::size_t w = 0; w < Windows.size();) {
+      std::size_t end = w;
+      while (end < Windows.size() && Windows[end] == Windows[w]) ++end;
+      runs << QStringLiteral("%1×%2").arg(Windows[w]).arg(end - w);
+      w = end;
+    }
+    return runs.join(u' ');
+  }
 };
 
-QString List(const std::vector<double>& ms) {
+QString List(const std::vector<int>& v) {
   QStringList l;
-  for (double v : ms) l << QString::number(v, 'f', 1);
+  for (int x : v) l << QString::number(x);
   return l.join(u' ');
 }
 
-// Records the null sink's monitor while it lives; each case listens to what came since it began. The
-// sink makes samples at the pace of the test's clock, so the samples that have arrived by a moment tell
-// how early the first one was made; Look() takes that reading, and the earliest reading places every
-// sample on the test's clock, a little late if anything.
+// Records the null sink's monitor while it lives; each case listens to what came since it began. All
+// that is judged lies in the samples, which the sink makes at its own pace: how fast this machine runs
+// changes only how long the samples take to arrive.
 class Recorder {
  public:
-  Recorder(const QString& file, const QElapsedTimer& clock) : File(file), Clock(clock) {
+  explicit Recorder(const QString& file) : File(file) {
     P.setProgram(Tool("parec"));
     P.setArguments(
         {"-d", "test.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=10"});
@@ -236,47 +314,35 @@ class Recorder {
   // True once samples are arriving.
   bool Start() {
     P.start();
-    if (!P.waitForStarted(5000)) return false;
+    if (!P.waitForStarted(GiveUpMs)) return false;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 5000 && P.state() == QProcess::Running) {
+    while (t.elapsed() < GiveUpMs && P.state() == QProcess::Running) {
       if (QFileInfo(File).size() > 0) return true;
       QTest::qWait(10);
     }
     return false;
   }
-  void Look() {
-    const double now = static_cast<double>(Clock.nsecsElapsed()) / 1e6;
-    const qint64 samples = QFileInfo(File).size() / 2;
-    if (samples > 0) FirstMs = std::min(FirstMs, now - static_cast<double>(samples) * 1000 / RecordRate);
-  }
-  void Begin() {
-    Look();
-    From = QFileInfo(File).size() / 2;
-  }
-  Heard Listen() {
-    Look();
+  void Begin() { From = QFileInfo(File).size() / 2; }
+  Heard Listen() const {
     QFile f(File);
     Heard h;
     if (!f.open(QIODevice::ReadOnly) || !f.seek(From * 2)) return h;
     const QByteArray raw = f.readAll();
     const auto* s = reinterpret_cast<const qint16*>(raw.constData());
     const qsizetype count = raw.size() / 2;
-    qsizetype first = -1, last = -1;
     for (qsizetype w = 0; w < count / WindowSamples; ++w) {
+      const qint16* window = s + w * WindowSamples;
       double sum = 0;
       for (int i = 0; i < WindowSamples; ++i) {
-        const double v = qFromLittleEndian(s[w * WindowSamples + i]);
+        const double v = qFromLittleEndian(window[i]);
         sum += v * v;
       }
       const double rms = std::sqrt(sum / WindowSamples);
       h.Loudest = std::max(h.Loudest, rms);
-      if (rms > Audible) {
-        if (first < 0) first = w;
-        last = w;
-      }
+      h.Windows.push_back(rms > Audible ? PitchOf(window, WindowSamples) : 0);
+      h.QuietTailMs = rms > Audible ? 0 : h.QuietTailMs + 10;
     }
-    if (first >= 0) h.SpanMs = static_cast<int>(last - first + 1) * 10;
     const auto quiet = static_cast<qsizetype>(TickQuietMs * RecordRate / 1000);
     qsizetype lastLoud = -quiet - 1;
     bool afterQuiet = false;
@@ -285,7 +351,7 @@ class Recorder {
       if (i - lastLoud > quiet) afterQuiet = true;
       if (v > TickQuiet) lastLoud = i;
       if (v > TickStart && afterQuiet) {
-        h.StartsMs.push_back(FirstMs + static_cast<double>(From + i) * 1000 / RecordRate);
+        h.StartPitches.push_back(PitchOf(s + i, std::min<qsizetype>(WindowSamples, count - i)));
         afterQuiet = false;
       }
     }
@@ -294,8 +360,6 @@ class Recorder {
 
  private:
   QString File;
-  const QElapsedTimer& Clock;
-  double FirstMs = std::numeric_limits<double>::max();
   qint64 From = 0;  // the first sample of the case's recording
   QProcess P;
 };
@@ -333,30 +397,32 @@ class TestSounds : public QObject {
   std::unique_ptr<SoundServer> Server;
   QTemporaryDir Work;
   QString Tones;  // five short tones, one pitch each, for effects whose shipped file is not at hand
-  QElapsedTimer Clock;
   std::unique_ptr<Recorder> Rec;
 
-  double NowMs() const { return static_cast<double>(Clock.nsecsElapsed()) / 1e6; }
-
-  // Waits until `untilMs` on the test's clock while recording. `busy`: handling no events, as the game
-  // does between the ticks of a count-up.
-  void WaitUntil(double untilMs, bool busy = false) {
-    while (NowMs() < untilMs) {
-      Rec->Look();
-      if (!busy) QTest::qWait(1);
+  // Listens until `done` holds for what has been heard since the case began, or gives up.
+  Heard ListenUntil(const std::function<bool(const Heard&)>& done) {
+    QElapsedTimer t;
+    t.start();
+    Heard h = Rec->Listen();
+    while (!done(h) && t.elapsed() < GiveUpMs) {
+      QTest::qWait(20);
+      h = Rec->Listen();
     }
+    return h;
   }
-  void Wait(double ms) { WaitUntil(NowMs() + ms); }
-  // Plays `effect` once and waits until it has died away; the case then hears only what follows.
-  void Settle(SoundEffects& sounds, SoundEffect effect) {
+  Heard ListenToEnd() {
+    return ListenUntil([](const Heard& h) { return h.Ended(); });
+  }
+  // Plays `effect` once and listens until it has died away; the case then hears only what follows.
+  bool Settle(SoundEffects& sounds, SoundEffect effect) {
     sounds.Play(effect);
-    Wait(ToneMs + 300);
+    const bool ended = ListenToEnd().Ended();
     Rec->Begin();
+    return ended;
   }
 
  private slots:
   void initTestCase() {
-    Clock.start();
     if (qEnvironmentVariableIsSet(NoDeviceVariable) || qEnvironmentVariableIsSet(DamagedVariable)) return;
     for (const char* tool : {"pulseaudio", "parec", "pactl"})
       if (Tool(tool).isEmpty())
@@ -370,14 +436,12 @@ class TestSounds : public QObject {
     Server = std::make_unique<SoundServer>();
     const QString why = Server->Start();
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    Rec = std::make_unique<Recorder>(Work.filePath(QStringLiteral("monitor.raw")), Clock);
+    Rec = std::make_unique<Recorder>(Work.filePath(QStringLiteral("monitor.raw")));
     QVERIFY2(Rec->Start(), "no samples from the recorder");
   }
-  // Each case hears only itself: what an earlier one left in the server has played out.
+  // Each case hears only itself: each earlier one listened until its sounds had ended.
   void init() {
-    if (!Rec) return;
-    Wait(100);
-    Rec->Begin();
+    if (Rec) Rec->Begin();
   }
   void cleanupTestCase() {
     Rec.reset();
@@ -403,14 +467,12 @@ class TestSounds : public QObject {
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
     QCOMPARE(sounds.Path(effect), dir + file);
     sounds.Play(effect);
-    Wait(400);
-    const Heard h = Rec->Listen();
-    QVERIFY2(h.Loudest > Audible,
-             qPrintable(QStringLiteral("%1: loudest 10 ms had RMS %2").arg(dir + file).arg(h.Loudest)));
+    const Heard h = ListenToEnd();
+    QVERIFY2(h.Ended(), qPrintable(QStringLiteral("%1: loudest 10 ms had RMS %2").arg(dir + file).arg(h.Loudest)));
     QCOMPARE(beeps.count(), 0);
   }
 
-  // A sound plays to its end, however short.
+  // A sound plays to its end, however short: its head, its body and its tail are heard in turn.
   void wholeSoundIsHeard_data() {
     QTest::addColumn<int>("ms");
     QTest::newRow("click") << 60;
@@ -421,53 +483,53 @@ class TestSounds : public QObject {
     QFETCH(int, ms);
     const QTemporaryDir dir;
     const QString base = dir.path() + u'/';
-    QVERIFY(Write(base + FileNames[seBall], Content::Tone, 550, ms));
+    QVERIFY(WriteTune(base + FileNames[seBall], TuneA, ms));
     SoundEffects sounds(base);
     sounds.Play(seBall);
-    Wait(ms + 300);
-    const Heard h = Rec->Listen();
-    QVERIFY2(std::abs(h.SpanMs - ms) <= 30,
-             qPrintable(QStringLiteral("a %1 ms sound lasted %2 ms").arg(ms).arg(h.SpanMs)));
+    const Heard h = ListenToEnd();
+    QVERIFY2(List(h.Sequence()) == List({TuneA.Head, TuneA.Body, TuneA.Tail}), qPrintable(h.Runs()));
   }
 
   // A request cuts off the sound playing: the same effect starts over, another one replaces it, and
-  // one whose file is missing leaves only the alert sound.
+  // one whose file is missing leaves only the alert sound. The second request comes once the first
+  // sound's body is heard, so the first is cut off before its tail.
   void requestCutsOff_data() {
     QTest::addColumn<SoundEffect>("first");
-    QTest::addColumn<int>("firstMs");
     QTest::addColumn<SoundEffect>("second");
-    QTest::addColumn<int>("secondMs");  // 0: its file is missing
-    QTest::newRow("same effect starts over") << sePay << 1000 << sePay << 1000;
-    QTest::newRow("another effect replaces it") << seBonus << 2000 << seBet << 300;
-    QTest::newRow("missing file silences it") << seBonus << 2000 << sePick << 0;
+    QTest::addColumn<bool>("secondPlays");  // false: its file is missing
+    QTest::addColumn<QString>("heard");
+    const auto heard = [](std::initializer_list<int> pitches) { return List(pitches); };
+    QTest::newRow("same effect starts over")
+        << sePay << sePay << true << heard({TuneA.Head, TuneA.Body, TuneA.Head, TuneA.Body, TuneA.Tail});
+    QTest::newRow("another effect replaces it")
+        << seBonus << seBet << true << heard({TuneA.Head, TuneA.Body, TuneB.Head, TuneB.Body, TuneB.Tail});
+    QTest::newRow("missing file silences it") << seBonus << sePick << false << heard({TuneA.Head, TuneA.Body});
   }
   void requestCutsOff() {
     QFETCH(SoundEffect, first);
-    QFETCH(int, firstMs);
     QFETCH(SoundEffect, second);
-    QFETCH(int, secondMs);
-    const int delay = 500;
+    QFETCH(bool, secondPlays);
+    QFETCH(QString, heard);
     const QTemporaryDir dir;
     const QString base = dir.path() + u'/';
-    QVERIFY(Write(base + FileNames[second], secondMs ? Content::Tone : Content::Missing, 880, secondMs));
-    QVERIFY(Write(base + FileNames[first], Content::Tone, 440, firstMs));
+    QVERIFY(Write(base + FileNames[second], Content::Missing));
+    if (secondPlays) QVERIFY(WriteTune(base + FileNames[second], TuneB, 300));
+    QVERIFY(WriteTune(base + FileNames[first], TuneA, 3000));
     SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
     sounds.Play(first);
-    Wait(delay);
+    const auto bodyHeard = [](const Heard& got) { return got.Sequence().size() >= 2; };
+    QVERIFY2(bodyHeard(ListenUntil(bodyHeard)), "the first sound was not heard");
     sounds.Play(second);
-    Wait(secondMs + 300);
-    const Heard h = Rec->Listen();
-    const int expected = delay + secondMs;
-    QVERIFY2(std::abs(h.SpanMs - expected) <= 30,
-             qPrintable(QStringLiteral("sound lasted %1 ms, expected about %2 ms").arg(h.SpanMs).arg(expected)));
-    QCOMPARE(beeps.count(), secondMs ? 0 : 1);
+    const Heard h = ListenToEnd();
+    QVERIFY2(List(h.Sequence()) == heard, qPrintable(h.Runs()));
+    QCOMPARE(beeps.count(), secondPlays ? 0 : 1);
   }
 
   // A file that is missing, damaged or hostile, when first played or only after it was replaced, gives
   // the alert sound on every request and nothing from the speakers, without taking memory the sound
   // could not need; one that has become playable plays. A hostile file beside the played one changes
-  // nothing.
+  // nothing. A marker sound asked for after the requests shows when all of them have been heard.
   void unplayableFileBeeps_data() {
     QTest::addColumn<Content>("atStart");
     QTest::addColumn<Content>("atRequest");
@@ -502,86 +564,73 @@ class TestSounds : public QObject {
     const qint64 memoryBefore = PeakMemory();
     QVERIFY(Write(base + FileNames[seBet], atStart));
     QVERIFY(Write(base + FileNames[sePick], pickFile));
+    QVERIFY(Write(base + FileNames[seBonus], Content::Tone, MarkerHz, 100));
     SoundEffects sounds(base);
     sounds.Play(sePick);
-    if (atStart != atRequest) {
-      // Played once as it was, then replaced.
-      sounds.Play(seBet);
-      Wait(ToneMs + 100);
-      Rec->Begin();
-    }
+    // Played once as it was, then replaced.
+    if (atStart == Content::Tone) QVERIFY(Settle(sounds, seBet));
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    QVERIFY(Write(base + FileNames[seBet], atRequest, 660, 100));
+    QVERIFY(Write(base + FileNames[seBet], atRequest, 700, 100));
     const int requests = 3;
     for (int i = 0; i < requests; ++i) {
       sounds.Play(seBet);
-      Wait(150);
+      QTest::qWait(150);
     }
     QCOMPARE(beeps.count(), plays ? 0 : requests);
-    const Heard h = Rec->Listen();
-    QCOMPARE(h.Loudest > Audible, plays);
+    sounds.Play(seBonus);
+    const Heard h = ListenUntil([](const Heard& got) { return got.Holds(MarkerHz) && got.Ended(); });
+    QVERIFY2(h.Holds(MarkerHz), "the marker was not heard");
+    const std::vector<int> seq = h.Sequence();
+    QVERIFY2(List(seq) == List(plays ? std::vector<int>{700, MarkerHz} : std::vector<int>{MarkerHz}),
+             qPrintable(h.Runs()));
     const qint64 grown = PeakMemory() - memoryBefore;
     QVERIFY2(grown < qint64{64} << 20, qPrintable(QStringLiteral("the peak memory grew by %1 MiB").arg(grown >> 20)));
   }
 
   // Requests as quick as a win count-up's or Bet Max's, made by a thread that handles no events between
-  // them, are each heard as a fresh start of the sound, as far apart as the requests were.
-  void rapidRequestsEachStart_data() {
+  // them, and requests after short rests that fall at different moments of the output's own rhythm, are
+  // each heard as a fresh start of their effect, none lost, in the order asked. The effects take turns,
+  // each a tick of its own pitch.
+  void requestsEachStart_data() {
     QTest::addColumn<int>("apartMs");
-    QTest::newRow("100 ms apart") << 100;
-    QTest::newRow("50 ms apart") << 50;
-    QTest::newRow("20 ms apart") << 20;
+    QTest::addColumn<int>("moreEachMs");  // added to the gap after each request
+    QTest::addColumn<bool>("busy");       // handling no events between requests
+    QTest::newRow("100 ms apart") << 100 << 0 << true;
+    QTest::newRow("50 ms apart") << 50 << 0 << true;
+    QTest::newRow("20 ms apart") << 20 << 0 << true;
+    QTest::newRow("after rests") << 100 << 7 << false;
   }
-  void rapidRequestsEachStart() {
+  void requestsEachStart() {
     QFETCH(int, apartMs);
+    QFETCH(int, moreEachMs);
+    QFETCH(bool, busy);
     const QTemporaryDir dir;
     const QString base = dir.path() + u'/';
-    QVERIFY(Write(base + FileNames[sePay], Content::Tick));
+    const SoundEffect effects[] = {sePay, seBet, seBall};
+    const int pitches[] = {900, 1300, 1700};
+    for (int i = 0; i < 3; ++i) QVERIFY(WriteTick(base + FileNames[effects[i]], pitches[i]));
     SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    Settle(sounds, sePay);
-    std::vector<double> asked;
-    const double first = NowMs();
+    QVERIFY(Settle(sounds, sePay));
+    std::vector<int> asked;
+    QElapsedTimer gap;
     for (int i = 0; i < 8; ++i) {
-      WaitUntil(first + i * apartMs, true);
-      asked.push_back(NowMs());
-      sounds.Play(sePay);
+      // Each gap is measured from the request before, so that a pause of this process never brings two
+      // requests closer than asked.
+      const int ms = apartMs + i * moreEachMs;
+      if (busy) {
+        while (gap.isValid() && gap.elapsed() < ms) {
+        }
+      } else if (gap.isValid()) {
+        QTest::qWait(ms);
+      }
+      gap.start();
+      sounds.Play(effects[i % 3]);
+      asked.push_back(pitches[i % 3]);
     }
-    Wait(200);
-    const Heard h = Rec->Listen();
-    const QString seen = QStringLiteral("requests at %1\nstarts heard at %2").arg(List(asked), List(h.StartsMs));
-    QVERIFY2(h.StartsMs.size() == asked.size(), qPrintable(seen));
-    for (std::size_t i = 1; i < asked.size(); ++i)
-      QVERIFY2(std::abs((h.StartsMs[i] - h.StartsMs[i - 1]) - (asked[i] - asked[i - 1])) <=
-                   (i == 1 ? AfterRestToleranceMs : StartToleranceMs),
-               qPrintable(seen));
+    const Heard h = ListenToEnd();
+    QCOMPARE(List(h.StartPitches), List(asked));
     QCOMPARE(beeps.count(), 0);
-  }
-
-  // Every sound starts as soon after its request as every other, wherever the request falls in the
-  // output's own rhythm. The time is measured to the sample made by the sound server, on the test's clock.
-  void soundStartsAtOnce() {
-    const QTemporaryDir dir;
-    const QString base = dir.path() + u'/';
-    QVERIFY(Write(base + FileNames[sePay], Content::Tick));
-    SoundEffects sounds(base);
-    Settle(sounds, sePay);
-    std::vector<double> asked;
-    for (int i = 0; i < 6; ++i) {
-      // Requests fall at different moments of the output's own rhythm.
-      Wait(100 + 7 * i);
-      asked.push_back(NowMs());
-      sounds.Play(sePay);
-    }
-    Wait(200);
-    const Heard h = Rec->Listen();
-    QVERIFY2(h.StartsMs.size() == asked.size(),
-             qPrintable(QStringLiteral("requests at %1\nstarts heard at %2").arg(List(asked), List(h.StartsMs))));
-    std::vector<double> latency;
-    for (std::size_t i = 0; i < asked.size(); ++i) latency.push_back(h.StartsMs[i] - asked[i]);
-    const auto [least, most] = std::minmax_element(latency.begin(), latency.end());
-    const QString seen = QStringLiteral("from request to sound, ms: %1").arg(List(latency));
-    QVERIFY2(*most - *least <= StartToleranceMs, qPrintable(seen));
   }
 
   // A damaged file leaves one warning in the sound's logging category, which is quiet unless turned on.
