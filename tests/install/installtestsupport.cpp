@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include "tests/support/patience.h"
 
 namespace install {
 
@@ -135,7 +136,7 @@ QStringList Tree(const QString& dir) {
 
 void PressInstall(TForm1& form) {
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, PatienceMs));
   QTest::mouseClick(form.Createbutton, Qt::LeftButton);
 }
 

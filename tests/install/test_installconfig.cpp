@@ -14,6 +14,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace install;
@@ -247,7 +248,7 @@ class TestInstallConfig : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
     QCOMPARE(form->size(), QSize(378, 262));
     QCOMPARE(form->DirName->geometry(), QRect(120, 80, 249, 24));
     QCOMPARE(form->Createbutton->geometry(), QRect(256, 224, 105, 33));
@@ -279,11 +280,11 @@ class TestInstallConfig : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form.get(), PatienceMs));
     auto* widget = form->findChild<QWidget*>(focused);
     QVERIFY(widget);
     widget->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), widget);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), widget, PatienceMs);
     QTest::keyClick(widget, Qt::Key_Return);
     QCOMPARE(QFileInfo::exists(target + QStringLiteral("/A.TXT")), installs);
     QCOMPARE(link.Commands.isEmpty(), !installs);

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include "tests/support/patience.h"
 
 using namespace install;
 
@@ -73,7 +74,7 @@ class TestInstallDist : public QObject {
     const QString target = fx.Home() + QStringLiteral("/Orvanta");
     QCOMPARE(form.DirName->text(), target);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, PatienceMs));
     QTest::mouseClick(form.Createbutton, Qt::LeftButton);
     QCOMPARE(dialogs.Shown.size(), 0);
     QCOMPARE(form.Panel1->text(), QStringLiteral("Installation successful !!"));

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include "tests/support/patience.h"
 
 using namespace install;
 
@@ -605,7 +606,7 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
     QWindow* const window = form->windowHandle();
     const WId id = form->winId();
     QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));

@@ -23,6 +23,7 @@
 #include "game/rules/geometry.h"
 #include "game/board/tform1.h"
 #include "tests/support/virtualscheduler.h"
+#include "tests/support/patience.h"
 
 namespace talvix {
 
@@ -103,7 +104,7 @@ struct Board {
   void Open() {
     Form = std::make_unique<TForm1>(&Pump, &Pump);
     Form->show();
-    if (!QTest::qWaitForWindowExposed(Form.get())) qWarning("main window not exposed");
+    if (!QTest::qWaitForWindowExposed(Form.get(), PatienceMs)) qWarning("main window not exposed");
   }
 
   GameState& State() { return Form->Rules.State; }

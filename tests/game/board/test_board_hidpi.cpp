@@ -5,6 +5,7 @@
 #include <QtMath>
 
 #include "tests/game/board/boardtest.h"
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace talvix;
@@ -53,9 +54,9 @@ class TestBoardHidpi : public QObject {
     Board b;
     QCOMPARE(b.Form->devicePixelRatioF(), 1.0);
     b.Form->windowHandle()->setScreen(ScreenOfRatio(ratio));
-    QTRY_COMPARE(b.Form->devicePixelRatioF(), ratio);
+    QTRY_COMPARE_WITH_TIMEOUT(b.Form->devicePixelRatioF(), ratio, PatienceMs);
     const QImage& s = b.Surface();
-    QTRY_COMPARE(s.devicePixelRatio(), ratio);
+    QTRY_COMPARE_WITH_TIMEOUT(s.devicePixelRatio(), ratio, PatienceMs);
     QCOMPARE(s.size(), QSize(qCeil(ClientWidth * ratio), qCeil(ClientHeight * ratio)));
     // Logical places are unchanged: the winnings counter still follows the client width.
     QCOMPARE(s.deviceIndependentSize().toSize().width(), ClientWidth);
@@ -93,7 +94,7 @@ class TestBoardHidpi : public QObject {
 
     // Back on the first screen, the surface is the 1x picture again.
     b.Form->windowHandle()->setScreen(ScreenOfRatio(1));
-    QTRY_COMPARE(b.Surface().devicePixelRatio(), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(b.Surface().devicePixelRatio(), 1.0, PatienceMs);
     QCOMPARE(b.Surface().size(), QSize(ClientWidth, ClientHeight));
     QVERIFY(Shows(b.Surface(), SpotCell(0).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
   }

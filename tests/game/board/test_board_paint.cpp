@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's surface: spot looks, counters and their places, ball sprites, the full repaint.
 #include "tests/game/board/boardtest.h"
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace talvix;
@@ -145,7 +146,7 @@ class TestBoardPaint : public QObject {
     Board b;
     if (widen) {
       b.Form->resize(b.Form->width() + widen, b.Form->height());
-      QTRY_COMPARE(b.Form->Client->width(), ClientWidth + widen);
+      QTRY_COMPARE_WITH_TIMEOUT(b.Form->Client->width(), ClientWidth + widen, PatienceMs);
     }
     const int w = b.Surface().width();
     QCOMPARE(w, ClientWidth + widen);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "tests/game/board/boardtest.h"
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace talvix;
@@ -244,10 +245,10 @@ class TestBoardPlay : public QObject {
     QVERIFY(!Picture(lit).isNull());
     QCOMPARE(pb->Picture(), Picture(normal));
     QTest::mouseMove(pb, QPoint(5, 5));
-    QTRY_COMPARE(pb->Picture(), Picture(lit));
+    QTRY_COMPARE_WITH_TIMEOUT(pb->Picture(), Picture(lit), PatienceMs);
     QCOMPARE(pb->size(), Picture(lit).size());
     QTest::mouseMove(b.Form->Client, QPoint(300, 20));
-    QTRY_COMPARE(pb->Picture(), Picture(normal));
+    QTRY_COMPARE_WITH_TIMEOUT(pb->Picture(), Picture(normal), PatienceMs);
   }
 
   // During a round moving over a button does not light it, and one lit before stays lit until after it.
@@ -256,7 +257,7 @@ class TestBoardPlay : public QObject {
     b.Pick({3});
     QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
     QTest::mouseMove(b.Form->StartBtn, QPoint(5, 5));
-    QTRY_VERIFY(b.Form->StartBtnLit);
+    QTRY_VERIFY_WITH_TIMEOUT(b.Form->StartBtnLit, PatienceMs);
     bool betMaxLit = true, startLit = false;
     b.Pump.After(1000, [&] {
       QTest::mouseMove(b.Form->BetMax, QPoint(5, 5));

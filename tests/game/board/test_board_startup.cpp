@@ -8,6 +8,7 @@
 
 #include "tests/game/board/boardtest.h"
 #include "game/windows/helpviewer.h"
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace talvix;
@@ -98,7 +99,7 @@ class TestBoardStartup : public QObject {
     b.Form->Menu.Sound1->trigger();
     b.Form->Menu.N1001->trigger();
     b.Form->move(40, 30);
-    QTRY_COMPARE(b.Form->pos(), QPoint(40, 30));
+    QTRY_COMPARE_WITH_TIMEOUT(b.Form->pos(), QPoint(40, 30), PatienceMs);
     QVERIFY(b.Form->close());
     b.Form.reset();
 
@@ -210,7 +211,7 @@ class TestBoardStartup : public QObject {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(strace, {"-f", "-qq", "-e", "trace=open,openat,openat2", "-o", log, QCoreApplication::applicationFilePath(),
                      QStringLiteral("soundSwitchOpensFiles:") + QLatin1String(QTest::currentDataTag())});
-    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(p.waitForFinished(PatienceMs));
     const QString out = QString::fromLocal8Bit(p.readAll());
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out));
     const QString opens = FileText(log);

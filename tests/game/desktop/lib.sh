@@ -4,6 +4,18 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# How long anything awaited may take: far more than the most loaded machine needs, so that reaching it
+# is a failure, never a slow pass.
+patience=120
+# wait_for COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after $patience seconds.
+wait_for() {
+  local end=$((SECONDS + patience))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
 need_tools() {
   for tool in "$@"; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }; done
 }
@@ -11,32 +23,31 @@ need_tools() {
 pids=()
 stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 
+ended() { ! kill -0 "$1" 2>/dev/null; }
+x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+
 # Starts Xvfb on a display it finds free itself and exports DISPLAY.
 start_x() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
+  wait_for test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
   # The number is written as the server starts listening; wait until it answers a client.
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "Xvfb on $DISPLAY does not answer"
+  wait_for x_answers || fail "Xvfb on $DISPLAY does not answer"
 }
 
-# wait_window NAME: prints the id of the first shown window captioned exactly NAME, waiting up to 30 s (a loaded machine may take that long to start the game).
-wait_window() {
+# wait_window NAME: prints the id of the first shown window captioned exactly NAME, once there is one.
+shown_window() {
   local id
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && echo "$id"
 }
+wait_window() { wait_for shown_window "$1"; }
 
 # press WINDOW KEY: gives the window the keyboard focus and types the key. A window that has only just been
 # mapped may refuse the focus for a moment.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null; }
 press() {
-  for _ in $(seq 20); do xdotool windowfocus --sync "$1" 2>/dev/null && break; sleep 0.1; done
+  wait_for focus "$1" || true
   xdotool key "$2"
 }
 
@@ -59,9 +70,9 @@ probe_game() {
   window=$(wait_window Orvanta) || { cat "$work/programs.log"; fail "no window captioned Orvanta appeared"; }
   # The middle of the first spot, below the menu bar.
   xdotool mousemove --window "$window" 34 92 click 1
-  for _ in $(seq 50); do grep -q "TALVIX0.WAV\"" "$work/trace" && break; sleep 0.1; done
+  wait_for grep -qs "TALVIX0.WAV\"" "$work/trace" || true
   press "$window" F1
-  for _ in $(seq 50); do grep -q "\"$page\"" "$work/trace" && break; sleep 0.1; done
+  wait_for grep -qs "\"$page\"" "$work/trace" || true
   opened() { grep -F "\"$1\"" "$work/trace" | grep -v ENOENT | grep -q .; }
   opened "$dir/TALVIX0.WAV" || fail "the pick sound TALVIX0.WAV was not read from $dir"
   opened "$page" || fail "F1 did not show $page"
@@ -72,12 +83,13 @@ probe_game() {
 start_openbox() {
   need_tools openbox xprop xwininfo
   # A manager that could not take the display (it ended) is started again, up to three times.
-  local attempt wm
+  local attempt wm end
   for attempt in 1 2 3; do
     openbox --sm-disable >>"$work/openbox.log" 2>&1 &
     wm=$!
     pids+=($wm)
-    for _ in $(seq 100); do
+    end=$((SECONDS + patience))
+    while ((SECONDS < end)); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
       kill -0 "$wm" 2>/dev/null || break
       sleep 0.1
@@ -89,8 +101,8 @@ start_openbox() {
 # frame WINDOW: prints "X Y WIDTH HEIGHT" of the window's outer frame (title bar and borders included), as
 # the window manager has placed it, once the manager has framed the window and the place holds still.
 frame() {
-  local last= now= i
-  for i in $(seq 300); do
+  local last= now= end=$((SECONDS + patience))
+  while ((SECONDS < end)); do
     local ext
     ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
     if [ -n "$ext" ]; then

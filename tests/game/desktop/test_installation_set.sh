@@ -20,13 +20,12 @@ setup=$(wait_window "Orvanta Setup") || { cat "$work/programs.log"; fail "no ins
 press "$setup" Return
 
 entries=$home/.local/share/applications
-game_entry=
-for _ in $(seq 200); do
-  game_entry=$(grep -l -E '^Exec=.*/talvix$' "$entries"/*/*.desktop 2>/dev/null | head -n 1) && [ -n "$game_entry" ] && break
-  sleep 0.1
-done
+# The group is done once it holds an entry for each item that INSTALL.INI lists.
+items=$(sed -n 's/^ExeName=//p' "$work/dist/disk1/INSTALL.INI" | tr '|' '\n' | wc -l)
+all_entries() { [ "$(cat "$entries"/*/*.desktop 2>/dev/null | grep -c '^\[Desktop Entry\]')" -ge "$items" ]; }
+wait_for all_entries || { cat "$work/programs.log"; fail "the group's $items menu entries were not all written"; }
+game_entry=$(grep -l -E '^Exec=.*/talvix$' "$entries"/*/*.desktop 2>/dev/null | head -n 1)
 [ -n "$game_entry" ] || { cat "$work/programs.log"; fail "no menu entry for the game was written"; }
-sleep 0.5  # the remaining items of the group follow at once
 for e in "$entries"/*/*.desktop; do desktop-file-validate "$e" || fail "desktop-file-validate $e"; done
 
 dir=$home/Orvanta

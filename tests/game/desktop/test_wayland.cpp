@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "tests/game/board/boardtest.h"
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace talvix;
@@ -26,7 +27,7 @@ class TestWayland : public QObject {
 
   void playsAndKeepsStoredPlace() {
     Board b("[Settings]\nSound=0\nLeft=84\nTop=57\n[CurrentGame]\nCredits=500\nBorrowed=1000\n");
-    QVERIFY(QTest::qWaitForWindowExposed(b.Form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(b.Form.get(), PatienceMs));
     QCOMPARE(QPoint(b.Form->StartLeft, b.Form->StartTop), QPoint(84, 57));
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 3, 2), QStringLiteral("500"));
 

@@ -28,8 +28,7 @@ start_game() {
 exit_game() {
   press "$1" alt+f
   xdotool key x
-  for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || return 0; sleep 0.1; done
-  fail "the game did not end after File > Exit"
+  wait_for ended "$game_pid" || fail "the game did not end after File > Exit"
 }
 
 start_game
@@ -44,7 +43,7 @@ payoffs=$(wait_window "Keno Payoffs") || fail "View Payoffs opened no window"
 read -r px py _ _ < <(frame "$payoffs") || fail "the payoff window was never framed"
 [ "$px $py" = "$start" ] || fail "payoff window frame at $px,$py, main window started at $start"
 press "$payoffs" Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Keno Payoffs$' >/dev/null 2>&1 || break; sleep 0.1; done
+wait_for eval '! shown_window "Keno Payoffs" >/dev/null' || fail "the payoff window did not close"
 exit_game "$window"
 
 for cycle in 1 2 3; do

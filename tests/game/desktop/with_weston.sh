@@ -13,6 +13,5 @@ socket=talvix-test
 XDG_RUNTIME_DIR="$work/run" weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 \
   --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$work/run/$socket" ] && break; sleep 0.1; done
-[ -S "$work/run/$socket" ] || { cat "$work/weston.log"; fail "weston did not start"; }
+wait_for test -S "$work/run/$socket" || { cat "$work/weston.log"; fail "weston did not start"; }
 env -u DISPLAY XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"

@@ -20,6 +20,7 @@
 
 #include "common/ini/inifile.h"
 #include "game/settings/settings.h"
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace talvix;
@@ -90,8 +91,8 @@ ChildRun RunBounded(const std::function<QByteArray()>& work, const passwd* asUse
   clock.start();
   int status = 0;
   while (run.Failure.isEmpty() && ::waitpid(child, &status, WNOHANG) == 0) {
-    if (clock.elapsed() > 20000)
-      run.Failure = QStringLiteral("still running after 20 s");
+    if (clock.elapsed() > PatienceMs)
+      run.Failure = QStringLiteral("still running after %1 s").arg(PatienceMs / 1000);
     else if (ResidentBytes(child) - baseline > (256 << 20))
       run.Failure = QStringLiteral("grew by more than 256 MB");
     else

@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 
 #include "game/sound/sounds.h"
+#include "tests/support/patience.h"
 
 using namespace talvix;
 
@@ -41,9 +42,6 @@ constexpr double Audible = 200.0;
 constexpr int ToneMs = 300;  // the length of the stand-in tones
 // How much quiet the recording must hold after a sound before the sound counts as ended.
 constexpr int QuietAfterMs = 300;
-// A bound on every wait for something to be heard, far above what the slowest machine needs: reaching
-// it is a failure, never a result.
-constexpr int GiveUpMs = 120000;
 
 // A tick like the pay sound's: 60 ms that start loud and die away within a few milliseconds, so that
 // each start stands out even where it cuts off the tick before.
@@ -217,13 +215,13 @@ class SoundServer {
     Server.setStandardOutputFile(Dir.filePath(QStringLiteral("server.log")));
     DieWithParent(Server);
     Server.start();
-    if (!Server.waitForStarted(5000)) return Server.errorString();
+    if (!Server.waitForStarted(PatienceMs)) return Server.errorString();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000 && Server.state() == QProcess::Running) {
+    while (t.elapsed() < PatienceMs && Server.state() == QProcess::Running) {
       QProcess ctl;
       ctl.start(Tool("pactl"), {"list", "short", "sinks"});
-      if (ctl.waitForFinished(3000) && ctl.readAllStandardOutput().contains("test")) return {};
+      if (ctl.waitForFinished(PatienceMs) && ctl.readAllStandardOutput().contains("test")) return {};
       Stop(ctl);
       QTest::qWait(100);
     }
@@ -314,10 +312,10 @@ class Recorder {
   // True once samples are arriving.
   bool Start() {
     P.start();
-    if (!P.waitForStarted(GiveUpMs)) return false;
+    if (!P.waitForStarted(PatienceMs)) return false;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < GiveUpMs && P.state() == QProcess::Running) {
+    while (t.elapsed() < PatienceMs && P.state() == QProcess::Running) {
       if (QFileInfo(File).size() > 0) return true;
       QTest::qWait(10);
     }
@@ -369,7 +367,7 @@ Q_DECLARE_METATYPE(SoundEffect)
 Q_DECLARE_METATYPE(Content)
 
 // Runs `function` of this test program in a copy of it that has no sound server to reach, with `env`
-// besides; true when it ended well within a minute, with its output in `out` and `err`.
+// besides; true when it ended well, with its output in `out` and `err`.
 bool RunCopy(const QString& function, QProcessEnvironment env, QString& out, QString& err) {
   const QTemporaryDir empty;
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), empty.path());
@@ -380,12 +378,12 @@ bool RunCopy(const QString& function, QProcessEnvironment env, QString& out, QSt
   child.setProcessEnvironment(env);
   DieWithParent(child);
   child.start(QCoreApplication::applicationFilePath(), {function});
-  const bool finished = child.waitForFinished(60000);
+  const bool finished = child.waitForFinished(PatienceMs);
   if (!finished) Stop(child);
   out = QString::fromLocal8Bit(child.readAllStandardOutput());
   err = QString::fromLocal8Bit(child.readAllStandardError());
   if (!finished)
-    qWarning("no end within a minute:\n%s%s", qPrintable(out), qPrintable(err));
+    qWarning("no end within %d s:\n%s%s", PatienceMs / 1000, qPrintable(out), qPrintable(err));
   else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
     qWarning("the copy failed:\n%s%s", qPrintable(out), qPrintable(err));
   return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
@@ -404,7 +402,7 @@ class TestSounds : public QObject {
     QElapsedTimer t;
     t.start();
     Heard h = Rec->Listen();
-    while (!done(h) && t.elapsed() < GiveUpMs) {
+    while (!done(h) && t.elapsed() < PatienceMs) {
       QTest::qWait(20);
       h = Rec->Listen();
     }

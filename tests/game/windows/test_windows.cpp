@@ -30,6 +30,7 @@
 #include "game/windows/tfreecd.h"
 #include "game/windows/webbrowsers.h"
 #include "game/windows/websettings.h"
+#include "tests/support/patience.h"
 
 using namespace common;
 using namespace talvix;
@@ -159,7 +160,7 @@ void ClickLink(QTextBrowser* browser, const QString& text) {
 void Activate(QWidget& window) {
   window.show();
   window.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QVERIFY(QTest::qWaitForWindowActive(&window, PatienceMs));
 }
 
 void CloseViewer() {
@@ -380,13 +381,13 @@ void TestWindows::viewerUsableBesideModalWindows() {
   Activate(main);
   ShowHelpContents(&main);
   const QPointer<HelpViewer> viewer = CurrentHelpViewer();
-  QVERIFY(QTest::qWaitForWindowExposed(viewer));
+  QVERIFY(QTest::qWaitForWindowExposed(viewer, PatienceMs));
   const BlockedWatch& mainWatch = BlockedWatch::Of(main.windowHandle());
   const BlockedWatch& viewerWatch = BlockedWatch::Of(viewer->windowHandle());
   bool mainBlocked = false, viewerBlocked = false, checked = false;
   QTimer::singleShot(0, [&] {
     QWidget* modal = QApplication::activeModalWidget();
-    QTRY_VERIFY(modal && modal->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(modal && modal->isVisible(), PatienceMs);
     mainBlocked = mainWatch.Blocked;
     viewerBlocked = viewerWatch.Blocked;
     // The modal window's F1 finds the same viewer.
@@ -405,7 +406,7 @@ void TestWindows::viewerUsableBesideModalWindows() {
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
   // Closing the main window closes the viewer with it.
   main.close();
-  QTRY_VERIFY(!viewer || !viewer->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!viewer || !viewer->isVisible(), PatienceMs);
 }
 
 void TestWindows::viewerClosesWithKeys_data() {
@@ -422,7 +423,7 @@ void TestWindows::viewerClosesWithKeys() {
   const QPointer<HelpViewer> viewer = CurrentHelpViewer();
   Activate(*viewer);
   QTest::keyClick(viewer->Browser, key.key(), key.keyboardModifiers());
-  QTRY_VERIFY(!viewer || !viewer->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!viewer || !viewer->isVisible(), PatienceMs);
 }
 
 // Contents leads to the contents of the help file whose page is shown, not of the one asked for last.
@@ -460,7 +461,7 @@ void TestWindows::viewerFitsScreen() {
   Activate(main);
   ShowHelpContents(&main);
   HelpViewer* viewer = CurrentHelpViewer();
-  QVERIFY(QTest::qWaitForWindowExposed(viewer));
+  QVERIFY(QTest::qWaitForWindowExposed(viewer, PatienceMs));
   const QRect free = viewer->screen()->availableGeometry();
   QTRY_VERIFY2(free.contains(viewer->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                       .arg(viewer->frameGeometry().x())
@@ -545,7 +546,7 @@ void TestWindows::viewerFollowsLinks() {
   ShowHelpContents(&main);
   HelpViewer* viewer = CurrentHelpViewer();
   viewer->UseBrowsers(browsers);
-  QVERIFY(QTest::qWaitForWindowExposed(viewer));
+  QVERIFY(QTest::qWaitForWindowExposed(viewer, PatienceMs));
 
   ClickLink(viewer->Browser, QStringLiteral("Website"));
   QCOMPARE(browsers.DefaultCalls, QList<QUrl>{QUrl(QStringLiteral("https://games.example/x?a=1"))});
@@ -669,7 +670,7 @@ void TestWindows::secondBrowserGetsAddressAsOneArgument() {
   const bool started = DesktopBrowsers().StartSecond(address, &error);
   qputenv("PATH", oldPath);
   QVERIFY2(started, qPrintable(error));
-  QTRY_VERIFY(QFile::exists(record));
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), PatienceMs);
   QFile f(record);
   QVERIFY(f.open(QIODevice::ReadOnly));
   QCOMPARE(QString::fromUtf8(f.readAll()), QLatin1Char('[') + address + QLatin1Char(']'));
