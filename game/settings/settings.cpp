@@ -76,17 +76,20 @@ void LoadSettings(const QString& path, GameState& state, int& startLeft, int& st
 }
 
 SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
-  auto outcome = [&](SettingsSave result) {
-    if (result != SettingsSave::Saved && error) *error = QStringLiteral("Unable to write to ") + path;
+  // The box shows the path only; the system's reason goes to the log.
+  auto outcome = [&](SettingsSave result, const QString& reason = QString()) {
+    if (result == SettingsSave::Saved) return result;
+    qCWarning(lcSettings).noquote() << path << "is not saved:" << reason;
+    if (error) *error = QStringLiteral("Unable to write to ") + path;
     return result;
   };
-  if (!QDir::isAbsolutePath(path)) return outcome(SettingsSave::FileRefused);
+  if (!QDir::isAbsolutePath(path)) return outcome(SettingsSave::FileRefused, QStringLiteral("not an absolute path"));
   // Read again at the close, so that lines another program changed meanwhile are kept.
   common::IniFile ini(path);
   // A folder in the file's place is refused by the rename below, as a file in the folder's place is.
   if (ini.readResult() == common::IniFile::ReadResult::TooLarge ||
       (ini.readResult() == common::IniFile::ReadResult::NotRegular && !QFileInfo(path).isDir()))
-    return outcome(SettingsSave::FileRefused);
+    return outcome(SettingsSave::FileRefused, QString::fromLatin1(Reason(ini.readResult())));
   ini.WriteInteger(SettingsSection, QStringLiteral("Sound"), state.SoundOn ? 1 : 0);
   ini.WriteInteger(SettingsSection, QStringLiteral("Left"), left);
   ini.WriteInteger(SettingsSection, QStringLiteral("Top"), top);
@@ -100,8 +103,10 @@ SettingsSave SaveSettings(const QString& path, const GameState& state, int left,
     if (state.Spots[spot] == ssPicked) ini.WriteInteger(GameSection, SpotKey(k++), spot + 1);
   for (; k <= MaxPicks; ++k) ini.WriteInteger(GameSection, SpotKey(k), 0);
 
-  const bool saved = QDir().mkpath(QFileInfo(path).absolutePath()) && ini.Save();
-  return outcome(saved ? SettingsSave::Saved : SettingsSave::Failed);
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) return outcome(SettingsSave::Failed, QStringLiteral("cannot make the folder ") + folder);
+  QString reason;
+  return ini.Save(&reason) ? SettingsSave::Saved : outcome(SettingsSave::Failed, reason);
 }
 
 }  // namespace talvix

@@ -156,9 +156,9 @@ class TestSettings : public QObject {
   void warnings() {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, warnings);
-    QVERIFY(!lcSettings().isWarningEnabled());
-    QLoggingCategory::setFilterRules(QStringLiteral("talvix.settings.warning=true"));
-    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    // Shown by default: no logging rules are set here.
+    QVERIFY(lcSettings().isWarningEnabled());
+    QVERIFY(!lcSettings().isDebugEnabled());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = SettingsPath(dir.path() + u'/');
