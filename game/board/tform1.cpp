@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,7 +17,6 @@
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
 #include "game/windows/helpviewer.h"
-#include "common/ini/inifile.h"
 #include "game/board/picturebutton.h"
 #include "game/settings/settings.h"
 #include "game/sound/sounds.h"
@@ -74,11 +72,6 @@ int VirtualKey(int key) {
   if (key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
     return key;
   return 0;
-}
-
-bool StoredInteger(const common::IniFile& file, const QString& key) {
-  // Two different defaults agree only when the key holds a number.
-  return file.ReadInteger(QStringLiteral("Settings"), key, 0) == file.ReadInteger(QStringLiteral("Settings"), key, 1);
 }
 
 // A message box that stands in the middle of the screen rather than over its owner.
@@ -182,11 +175,11 @@ void TForm1::FormCreate() {
                   screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2);
   };
   const QPoint byClient = centred(frameGeometry().size());
-  const QString settings = SettingsPath(WindowsDir);
-  LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
-  const common::IniFile stored(QDir::isAbsolutePath(settings) ? settings : QString());
-  const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
-  const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
+  const StoredPosition stored = LoadSettings(SettingsPath(WindowsDir), s);
+  const bool leftStored = stored.Left.has_value();
+  const bool topStored = stored.Top.has_value();
+  StartLeft = stored.Left.value_or(byClient.x());
+  StartTop = stored.Top.value_or(byClient.y());
   StoredPlace = QPoint(StartLeft, StartTop);
   // The native window does not exist yet, so the point is taken as the outer frame's corner.
   move(StartLeft, StartTop);

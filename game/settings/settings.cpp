@@ -35,15 +35,23 @@ const char* Reason(common::IniFile::ReadResult r) {
   return "";
 }
 
-// A missing key gives the default in silence; a value that is not a number gives it with a warning.
+// A missing key gives nullopt in silence; a value that is not a number gives it with a warning that names
+// what is used instead.
+std::optional<std::int32_t> ReadStored(const common::IniFile& ini, const QString& section, const QString& key,
+                                       const QString& fallback) {
+  const std::optional<QString> text = ini.Value(section, key);
+  if (!text) return std::nullopt;
+  const std::optional<std::int32_t> n = common::ParseIniInteger(*text);
+  if (!n)
+    qCWarning(lcSettings).noquote() << ini.path() << "[" + section + "]" << key + "=" + *text << "is not a number;"
+                                    << fallback << "is used";
+  return n;
+}
+
 std::int32_t ReadSetting(const common::IniFile& ini, const QString& section, const QString& key,
                          std::int32_t defaultValue) {
-  const std::optional<QString> text = ini.Value(section, key);
-  if (!text) return defaultValue;
-  if (const std::optional<std::int32_t> n = common::ParseIniInteger(*text)) return *n;
-  qCWarning(lcSettings).noquote() << ini.path() << "[" + section + "]" << key + "=" + *text
-                                  << "is not a number; the default" << defaultValue << "is used";
-  return defaultValue;
+  return ReadStored(ini, section, key, QStringLiteral("the default ") + QString::number(defaultValue))
+      .value_or(defaultValue);
 }
 }  // namespace
 
@@ -55,14 +63,14 @@ QString SettingsWindowsDir() {
 
 QString SettingsPath(const QString& windowsDir) { return windowsDir + QStringLiteral("TALVIX.INI"); }
 
-void LoadSettings(const QString& path, GameState& state, int& startLeft, int& startTop, int defaultLeft,
-                  int defaultTop) {
+StoredPosition LoadSettings(const QString& path, GameState& state) {
   // A relative path would name a file in whatever folder the game was started from.
   const common::IniFile ini(QDir::isAbsolutePath(path) ? path : QString());
   if (Refused(ini.readResult())) qCWarning(lcSettings).noquote() << path << "is not read:" << Reason(ini.readResult());
   state.SoundOn = ReadSetting(ini, SettingsSection, QStringLiteral("Sound"), 1) != 0;
-  startLeft = ReadSetting(ini, SettingsSection, QStringLiteral("Left"), defaultLeft);
-  startTop = ReadSetting(ini, SettingsSection, QStringLiteral("Top"), defaultTop);
+  const StoredPosition position{
+      ReadStored(ini, SettingsSection, QStringLiteral("Left"), QStringLiteral("the centred position")),
+      ReadStored(ini, SettingsSection, QStringLiteral("Top"), QStringLiteral("the centred position"))};
   state.Credits = ReadSetting(ini, GameSection, QStringLiteral("Credits"), state.Credits);
   state.Borrowed = ReadSetting(ini, GameSection, QStringLiteral("Borrowed"), state.Borrowed);
   for (int k = 1; k <= MaxPicks; ++k) {
@@ -73,6 +81,7 @@ void LoadSettings(const QString& path, GameState& state, int& startLeft, int& st
     if (n < 1 || n > SpotCount || CountPicks(state) >= MaxPicks) continue;
     state.Spots[n - 1] = ssPicked;
   }
+  return position;
 }
 
 SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {

@@ -6,6 +6,7 @@
 // refused save either keeps the window open for another try or lets it close, and the caller shows why.
 
 #include <QString>
+#include <optional>
 
 #include "game/rules/gamestate.h"
 
@@ -28,13 +29,19 @@ enum class SettingsSave {
   FileRefused,
 };
 
-// The load: fills SoundOn, Credits, Borrowed and the favourite spots of `state` and the start position;
-// `state` holds its start-up values; defaultLeft/defaultTop are the centred position already worked out by
-// the caller. Never fails: a missing file, key or number gives the default. Spot numbers outside 1..80 are
-// skipped, and the board never gets more than MaxPicks picks. A file that is not a regular file or is
-// too large is not read (every value takes its default); it never blocks the load.
-void LoadSettings(const QString& path, GameState& state, int& startLeft, int& startTop, int defaultLeft,
-                  int defaultTop);
+// The window's position as the file holds it: a coordinate that is missing or not a number is nullopt, so
+// that the caller puts its own default in its place.
+struct StoredPosition {
+  std::optional<int> Left;
+  std::optional<int> Top;
+};
+
+// The load, from one reading of the file: fills SoundOn, Credits, Borrowed and the favourite spots of
+// `state`, which holds its start-up values, and returns the stored position. Never fails: a missing file,
+// key or number gives the default. Spot numbers outside 1..80 are skipped, and the board never gets more
+// than MaxPicks picks. A file that is not a regular file or is too large is not read (every value takes its
+// default); it never blocks the load.
+StoredPosition LoadSettings(const QString& path, GameState& state);
 
 // The save: writes all keys. Unless Saved, *error = "Unable to write to " + path (the caller shows it with
 // a full stop appended). Creates the folder when missing. The file is replaced in one piece, so a failed

@@ -88,6 +88,8 @@ class TestSettings : public QObject {
                                     << 1200 << "picks:";
     QTest::newRow("position taken as it stands, off screen too")
         << QByteArray("[Settings]\nLeft=-40\nTop=5000\n") << true << -40 << 5000 << 640 << 1200 << "picks:";
+    QTest::newRow("Left stored, Top not a number")
+        << QByteArray("[Settings]\nLeft=7\nTop=high\n") << true << 7 << DefaultTop << 640 << 1200 << "picks:";
     QTest::newRow("position keys in the wrong section are not read")
         << QByteArray("[CurrentGame]\nLeft=5\nTop=6\n") << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
     QTest::newRow("Credits 0x10 is 16") << QByteArray("[CurrentGame]\nCredits=0x10\nBorrowed=-3\n") << true
@@ -126,11 +128,11 @@ class TestSettings : public QObject {
     state.Credits = 640;
     state.Borrowed = 1200;
     state.SoundOn = false;
-    int startLeft = -999, startTop = -999;
-    LoadSettings(path, state, startLeft, startTop, DefaultLeft, DefaultTop);
+    const StoredPosition stored = LoadSettings(path, state);
     QCOMPARE(state.SoundOn, sound);
-    QCOMPARE(startLeft, left);
-    QCOMPARE(startTop, top);
+    // The caller's default stands in for a coordinate not stored.
+    QCOMPARE(stored.Left.value_or(DefaultLeft), left);
+    QCOMPARE(stored.Top.value_or(DefaultTop), top);
     QCOMPARE(state.Credits, credits);
     QCOMPARE(state.Borrowed, borrowed);
     QCOMPARE(Picks(state), picks);
@@ -146,7 +148,7 @@ class TestSettings : public QObject {
         << QStringList{};
     QTest::newRow("values that are no numbers")
         << QByteArray("[Settings]\nLeft=1.5\n[CurrentGame]\nCredits=12abc\n")
-        << QStringList{"\\[Settings\\] Left=1.5 is not a number; the default 312 is used$",
+        << QStringList{"\\[Settings\\] Left=1.5 is not a number; the centred position is used$",
                        "\\[CurrentGame\\] Credits=12abc is not a number; the default 640 is used$"};
     QTest::newRow("spot off the board") << QByteArray("[CurrentGame]\nSpot_#1=81\n")
                                         << QStringList{"Spot_#1=81 is off the board; skipped$"};
@@ -170,8 +172,7 @@ class TestSettings : public QObject {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     GameState state;
     state.Credits = 640;
-    int left = 0, top = 0;
-    LoadSettings(path, state, left, top, DefaultLeft, DefaultTop);
+    LoadSettings(path, state);
   }
 
   void save_data() {
@@ -231,10 +232,10 @@ class TestSettings : public QObject {
 
     // The next run reads back what was saved, without the drawn spots.
     GameState next;
-    int startLeft = 0, startTop = 0;
-    LoadSettings(path, next, startLeft, startTop, -1, -1);
+    const StoredPosition position = LoadSettings(path, next);
     QCOMPARE(next.SoundOn, sound);
-    QCOMPARE(QList<int>({startLeft, startTop, next.Credits, next.Borrowed}), QList<int>({left, top, 957, 1000}));
+    QCOMPARE(QList<int>({position.Left.value_or(-1), position.Top.value_or(-1), next.Credits, next.Borrowed}),
+             QList<int>({left, top, 957, 1000}));
     QCOMPARE(Picks(next), stored);
   }
 

@@ -212,8 +212,7 @@ class TestSettingsFaults : public QObject {
     if (const QString why = Make(found, path, text); !why.isEmpty()) QSKIP(qPrintable(why));
     const ChildRun run = RunBounded([&] {
       GameState s;
-      int left = 0, top = 0;
-      LoadSettings(path, s, left, top, 1, 1);
+      LoadSettings(path, s);
       QByteArray out = QByteArray::number(s.SoundOn) + ' ' + QByteArray::number(s.Credits) + ' ' +
                        QByteArray::number(s.Borrowed) + " picks:";
       for (int i = 0; i < SpotCount; ++i)
