@@ -86,22 +86,6 @@ qsizetype Digits(QStringView t, qsizetype pos, int base, std::int64_t* magnitude
   return n;
 }
 
-}  // namespace
-
-std::optional<std::int32_t> ParseIniInteger(QStringView text) {
-  const QStringView t = text.trimmed();
-  qsizetype pos = 0;
-  bool negative = false;
-  if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-')) negative = t[pos++] == u'-';
-  const bool hex = t.size() - pos >= 2 && t[pos] == u'0' && (t[pos + 1] == u'x' || t[pos + 1] == u'X');
-  if (hex) pos += 2;
-  std::int64_t m = 0;
-  if (Digits(t, pos, hex ? 16 : 10, &m) != t.size() - pos || pos == t.size()) return std::nullopt;
-  return static_cast<std::int32_t>(negative ? std::max(-m, Int32Min) : std::min(m, Int32Max));
-}
-
-namespace {
-
 QString DecodeWindows1252(QByteArrayView bytes) {
   QStringDecoder decoder("windows-1252");
   // Qt names this code page only when it is built with ICU; without it Latin-1 is the nearest, differing
@@ -182,7 +166,58 @@ QByteArray ReadBounded(const QString& path, qint64 limit, IniFile::ReadResult* r
   return bytes;
 }
 
+struct Range {
+  qsizetype header = -1;  // index of the section's line; -1 when the file has no such section
+  qsizetype end = 0;      // one past its last line
+};
+
+template <typename LineList>
+Range FindSection(const LineList& lines, const QString& section) {
+  Range r;
+  QString name;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!SectionName(lines[i].Text, &name)) continue;
+    if (r.header >= 0) {
+      r.end = i;
+      return r;
+    }
+    if (SameName(name, section)) r.header = i;
+  }
+  r.end = lines.size();
+  return r;
+}
+
+template <typename LineList>
+qsizetype FindKey(const LineList& lines, Range r, const QString& key, QString* value) {
+  QString name;
+  for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i)
+    if (KeyLine(lines[i].Text, &name, value) && SameName(name, key)) return i;
+  return -1;
+}
+
+// The line end of a raw line: its final LF with the CRs before it, or nothing.
+QByteArray LineEnd(const QByteArray& raw) {
+  if (!raw.endsWith('\n')) return {};
+  qsizetype start = raw.size() - 1;
+  while (start > 0 && raw[start - 1] == '\r') --start;
+  return raw.sliced(start);
+}
+
 }  // namespace
+
+std::optional<std::int32_t> ParseIniInteger(QStringView text) {
+  const QStringView t = text.trimmed();
+  qsizetype pos = 0;
+  bool negative = false;
+  if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-')) negative = t[pos++] == u'-';
+  const bool hex = t.size() - pos >= 2 && t[pos] == u'0' && (t[pos + 1] == u'x' || t[pos + 1] == u'X');
+  if (hex) pos += 2;
+  std::int64_t m = 0;
+  if (Digits(t, pos, hex ? 16 : 10, &m) != t.size() - pos || pos == t.size()) return std::nullopt;
+  const std::int64_t value = negative ? -m : m;
+  if (value < Int32Min || value > Int32Max) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
 
 IniFile::IniFile(QString path) : Path(std::move(path)) {
   const QByteArray bytes = ReadBounded(Path, MaxSize, &Result);
@@ -241,45 +276,6 @@ void IniFile::InsertLine(qsizetype at, const QString& text) {
   }
   Lines.insert(at, std::move(line));
 }
-
-namespace {
-struct Range {
-  qsizetype header = -1;  // index of the section's line; -1 when the file has no such section
-  qsizetype end = 0;      // one past its last line
-};
-
-template <typename LineList>
-Range FindSection(const LineList& lines, const QString& section) {
-  Range r;
-  QString name;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (!SectionName(lines[i].Text, &name)) continue;
-    if (r.header >= 0) {
-      r.end = i;
-      return r;
-    }
-    if (SameName(name, section)) r.header = i;
-  }
-  r.end = lines.size();
-  return r;
-}
-
-template <typename LineList>
-qsizetype FindKey(const LineList& lines, Range r, const QString& key, QString* value) {
-  QString name;
-  for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i)
-    if (KeyLine(lines[i].Text, &name, value) && SameName(name, key)) return i;
-  return -1;
-}
-
-// The line end of a raw line: its final LF with the CRs before it, or nothing.
-QByteArray LineEnd(const QByteArray& raw) {
-  if (!raw.endsWith('\n')) return {};
-  qsizetype start = raw.size() - 1;
-  while (start > 0 && raw[start - 1] == '\r') --start;
-  return raw.sliced(start);
-}
-}  // namespace
 
 std::optional<QString> IniFile::Value(const QString& section, const QString& key) const {
   QString value;

@@ -94,6 +94,9 @@ class TestSettings : public QObject {
         << QByteArray("[CurrentGame]\nLeft=5\nTop=6\n") << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
     QTest::newRow("Credits 0x10 is 16") << QByteArray("[CurrentGame]\nCredits=0x10\nBorrowed=-3\n") << true
                                         << DefaultLeft << DefaultTop << 16 << -3 << "picks:";
+    QTest::newRow("beyond 32 bits keeps the state's values")
+        << QByteArray("[CurrentGame]\nCredits=99999999999\nBorrowed=-2147483649\n") << true << DefaultLeft << DefaultTop
+        << 640 << 1200 << "picks:";
     QTest::newRow("not a number keeps the state's values")
         << QByteArray("[CurrentGame]\nCredits=lots\nBorrowed=\n") << true << DefaultLeft << DefaultTop << 640 << 1200
         << "picks:";
