@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ini/inifile.h"
 
-#include "common/files/replace.h"
+#include "common/files/files.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace common {
 
@@ -113,57 +109,21 @@ QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 QString SystemMessage(int errnum) { return QString::fromLocal8Bit(std::strerror(errnum)); }
 
-// The bytes of a regular file of at most `limit` bytes; *result says what stopped the read otherwise. A
-// path is looked at before it is opened, so that a FIFO or a device is never opened at all; it is opened
-// without blocking and looked at again, should it have been swapped in between.
-QByteArray ReadBounded(const QString& path, qint64 limit, IniFile::ReadResult* result) {
+IniFile::ReadResult FromFileResult(const common::FileResult& r) {
   using R = IniFile::ReadResult;
-  const QByteArray native = Native(path);
-  struct stat st {};
-  if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
-    *result = path.isEmpty() || errno == ENOENT || errno == ENOTDIR ? R::Missing : R::Unreadable;
-    return {};
+  switch (r.Status) {
+    case common::FileResult::Ok:
+      return R::Read;
+    case common::FileResult::Missing:
+      return R::Missing;
+    case common::FileResult::NotRegular:
+      return R::NotRegular;
+    case common::FileResult::TooLarge:
+      return R::TooLarge;
+    case common::FileResult::Failed:
+      break;
   }
-  if (!S_ISREG(st.st_mode)) {
-    *result = R::NotRegular;
-    return {};
-  }
-  if (st.st_size > limit) {
-    *result = R::TooLarge;
-    return {};
-  }
-  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    *result = R::Unreadable;
-    return {};
-  }
-  QByteArray bytes;
-  *result = R::Read;
-  if (::fstat(fd, &st) != 0)
-    *result = R::Unreadable;
-  else if (!S_ISREG(st.st_mode))
-    *result = R::NotRegular;
-  else {
-    // One byte more than allowed tells a file that grew since it was looked at.
-    bytes.resize(std::min<qint64>(st.st_size, limit) + 1);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        *result = R::Unreadable;
-        break;
-      }
-      if (n == 0) break;
-      got += n;
-      if (got == bytes.size() && got <= limit) bytes.resize(std::min<qint64>(got * 2, limit + 1));
-    }
-    if (got > limit) *result = R::TooLarge;
-    bytes.truncate(got);
-  }
-  ::close(fd);
-  if (*result != R::Read) return {};
-  return bytes;
+  return R::Unreadable;
 }
 
 struct Range {
@@ -220,8 +180,9 @@ std::optional<std::int32_t> ParseIniInteger(QStringView text) {
 }
 
 IniFile::IniFile(QString path) : Path(std::move(path)) {
-  const QByteArray bytes = ReadBounded(Path, MaxSize, &Result);
-  if (Result == ReadResult::Read) Parse(bytes);
+  const common::FileBytes read = common::ReadRegularFile(Native(Path), MaxSize);
+  Result = FromFileResult(read.Result);
+  if (Result == ReadResult::Read) Parse(read.Bytes);
 }
 
 IniFile IniFile::FromText(const QByteArray& text, QString path) {
@@ -363,29 +324,12 @@ bool IniFile::Save(QString* error) const {
     case ReadResult::Unreadable:
       return fail(SystemMessage(EACCES));
   }
-  // The file a link points to is the one whose permission counts.
-  struct stat st {};
   const QByteArray native = Native(Path);
-  if (::stat(native.constData(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("Not a regular file"));
-    if (!common::MayReplace(native, st.st_mode)) return fail(SystemMessage(EACCES));
-  }
-  QSaveFile file(Path);
-  file.setDirectWriteFallback(false);
-  // Unbuffered, so that a short write (a full disk, a file size limit) shows here and the next write
-  // brings the system's reason; commit() would rename a file that its own flush wrote only in part.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
+  // The temporary file is named as one left by earlier versions, so that the clean-up finds those too.
   const QByteArray text = Text();
-  for (qsizetype done = 0; done < text.size();) {
-    const qint64 n = file.write(text.constData() + done, text.size() - done);
-    if (n <= 0) {
-      const QString message = file.errorString();
-      file.cancelWriting();
-      return fail(message);
-    }
-    done += n;
-  }
-  if (!file.commit()) return fail(file.errorString());
+  const common::FileResult r = common::ReplaceFile(
+      native, text, {native.mid(native.lastIndexOf('/') + 1) + '.', common::Links::Follow, std::nullopt});
+  if (!r.ok()) return fail(r.Reason());
   return true;
 }
 
