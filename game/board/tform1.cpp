@@ -567,9 +567,18 @@ bool TForm1::FormClose() {
   // Where no program learns its window's place, the stored place is written back as it was.
   const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
   const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error);
-  if (saved == SettingsSave::Saved) return true;
+  if (saved == SettingsSave::Saved) {
+    RefusedSave.reset();
+    return true;
+  }
   ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
-  return saved == SettingsSave::FileRefused;
+  if (saved == SettingsSave::FileRefused) return true;
+  // The window stays open so that the player can mend the cause; a second refusal of the very same values
+  // means it could not be mended, and the game is let go rather than held open for ever.
+  const SettingsValues values = ValuesToSave(Rules.State, place.x(), place.y());
+  const bool again = RefusedSave == values;
+  RefusedSave = values;
+  return again;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

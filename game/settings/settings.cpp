@@ -84,6 +84,14 @@ StoredPosition LoadSettings(const QString& path, GameState& state) {
   return position;
 }
 
+SettingsValues ValuesToSave(const GameState& state, int left, int top) {
+  SettingsValues v{state.SoundOn, left, top, state.Credits, state.Borrowed, {}};
+  std::size_t k = 0;
+  for (int spot = 0; spot < SpotCount && k < v.Spots.size(); ++spot)
+    if (state.Spots[spot] == ssPicked) v.Spots[k++] = spot + 1;
+  return v;
+}
+
 SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
   // The box shows the path only; the system's reason goes to the log.
   auto outcome = [&](SettingsSave result, const QString& reason = QString()) {
@@ -99,18 +107,14 @@ SettingsSave SaveSettings(const QString& path, const GameState& state, int left,
   if (ini.readResult() == common::IniFile::ReadResult::TooLarge ||
       (ini.readResult() == common::IniFile::ReadResult::NotRegular && !QFileInfo(path).isDir()))
     return outcome(SettingsSave::FileRefused, QString::fromLatin1(Reason(ini.readResult())));
-  ini.WriteInteger(SettingsSection, QStringLiteral("Sound"), state.SoundOn ? 1 : 0);
-  ini.WriteInteger(SettingsSection, QStringLiteral("Left"), left);
-  ini.WriteInteger(SettingsSection, QStringLiteral("Top"), top);
-  ini.WriteInteger(GameSection, QStringLiteral("Credits"), state.Credits);
-  ini.WriteInteger(GameSection, QStringLiteral("Borrowed"), state.Borrowed);
-
-  // Ascending spot numbers, then 0 for every key left over so that picks of an earlier run never linger.
-  // Picking allows at most MaxPicks spots; should more be marked, only the first MaxPicks are stored.
-  int k = 1;
-  for (int spot = 0; spot < SpotCount && k <= MaxPicks; ++spot)
-    if (state.Spots[spot] == ssPicked) ini.WriteInteger(GameSection, SpotKey(k++), spot + 1);
-  for (; k <= MaxPicks; ++k) ini.WriteInteger(GameSection, SpotKey(k), 0);
+  const SettingsValues values = ValuesToSave(state, left, top);
+  ini.WriteInteger(SettingsSection, QStringLiteral("Sound"), values.SoundOn ? 1 : 0);
+  ini.WriteInteger(SettingsSection, QStringLiteral("Left"), values.Left);
+  ini.WriteInteger(SettingsSection, QStringLiteral("Top"), values.Top);
+  ini.WriteInteger(GameSection, QStringLiteral("Credits"), values.Credits);
+  ini.WriteInteger(GameSection, QStringLiteral("Borrowed"), values.Borrowed);
+  // Every key, the zeros too, so that picks of an earlier run never linger.
+  for (int k = 1; k <= MaxPicks; ++k) ini.WriteInteger(GameSection, SpotKey(k), values.Spots[k - 1]);
 
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) return outcome(SettingsSave::Failed, QStringLiteral("cannot make the folder ") + folder);

@@ -6,6 +6,8 @@
 // refused save either keeps the window open for another try or lets it close, and the caller shows why.
 
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "game/rules/gamestate.h"
@@ -42,6 +44,20 @@ struct StoredPosition {
 // than MaxPicks picks. A file that is not a regular file or is too large is not read (every value takes its
 // default); it never blocks the load.
 StoredPosition LoadSettings(const QString& path, GameState& state);
+
+// The values a save writes: the sound switch, the position, the credits, and the favourite spots in
+// ascending order, 0 for each key left over. Two saves of equal values write the same file.
+struct SettingsValues {
+  bool SoundOn = true;
+  int Left = 0;
+  int Top = 0;
+  std::int32_t Credits = 0;
+  std::int32_t Borrowed = 0;
+  std::array<int, MaxPicks> Spots{};
+  bool operator==(const SettingsValues&) const = default;
+};
+// Picking allows at most MaxPicks spots; should more be marked, only the first MaxPicks are taken.
+SettingsValues ValuesToSave(const GameState& state, int left, int top);
 
 // The save: writes all keys. Unless Saved, *error = "Unable to write to " + path (the caller shows it with
 // a full stop appended). Creates the folder when missing. The file is replaced in one piece, so a failed
