@@ -89,8 +89,16 @@ QStringList FreedesktopLink::CommandWords(const QString& line) const {
 
 bool FreedesktopLink::Open() {
   if (Opened) return true;
-  DataDir = common::DataHome();
-  ConfigDir = common::ConfigHome();
+  const QByteArray data = common::NativeDataHome(), config = common::NativeConfigHome();
+  // The menu is written through Qt's paths: a folder name that they cannot carry would put it elsewhere.
+  for (const QByteArray& folder : {data, config})
+    if (!common::CarriedByQt(folder)) {
+      qCWarning(lcInstallMenu) << "the menu folder's name is not UTF-8, so no entry can be made:"
+                               << QFile::decodeName(folder);
+      return false;
+    }
+  DataDir = QFile::decodeName(data);
+  ConfigDir = QFile::decodeName(config);
   Opened = !DataDir.isEmpty() && !ConfigDir.isEmpty();
   return Opened;
 }

@@ -179,8 +179,18 @@ std::optional<std::int32_t> ParseIniInteger(QStringView text) {
   return static_cast<std::int32_t>(value);
 }
 
-IniFile::IniFile(QString path) : Path(std::move(path)) {
-  const common::FileBytes read = common::ReadRegularFile(Native(Path), MaxSize);
+IniFile::IniFile(QString path) : Path(std::move(path)), NativePath(Native(Path)) { Read(); }
+
+IniFile IniFile::AtNativePath(QByteArray nativePath) {
+  IniFile f;
+  f.Path = QFile::decodeName(nativePath);
+  f.NativePath = std::move(nativePath);
+  f.Read();
+  return f;
+}
+
+void IniFile::Read() {
+  const common::FileBytes read = common::ReadRegularFile(NativePath, MaxSize);
   Result = FromFileResult(read.Result);
   if (Result == ReadResult::Read) Parse(read.Bytes);
 }
@@ -188,6 +198,7 @@ IniFile::IniFile(QString path) : Path(std::move(path)) {
 IniFile IniFile::FromText(const QByteArray& text, QString path) {
   IniFile f;
   f.Path = std::move(path);
+  f.NativePath = Native(f.Path);
   f.Parse(text);
   return f;
 }
@@ -311,7 +322,7 @@ bool IniFile::Save(QString* error) const {
     if (error) *error = message;
     return false;
   };
-  if (Path.isEmpty()) return fail(QStringLiteral("No file name"));
+  if (NativePath.isEmpty()) return fail(QStringLiteral("No file name"));
   switch (Result) {
     case ReadResult::Missing:
     case ReadResult::Read:
@@ -324,7 +335,7 @@ bool IniFile::Save(QString* error) const {
     case ReadResult::Unreadable:
       return fail(SystemMessage(EACCES));
   }
-  const QByteArray native = Native(Path);
+  const QByteArray& native = NativePath;
   // The temporary file is named as one left by earlier versions, so that the clean-up finds those too.
   const QByteArray text = Text();
   const common::FileResult r = common::ReplaceFile(

@@ -39,6 +39,9 @@ class IniFile {
   // opened) and without reading more than MaxSize + 1 bytes. Any other file reads as empty; readResult()
   // says why. UTF-8 is read as such; a file that is not valid UTF-8 is read as Windows-1252.
   explicit IniFile(QString path);
+  // The same for a path in the file system's own bytes, which need not be UTF-8; path() is then only for
+  // showing.
+  static IniFile AtNativePath(QByteArray nativePath);
   // A file held only in memory, parsed from `text` (for tests and fuzzing); Save writes to path().
   static IniFile FromText(const QByteArray& text, QString path = QString());
 
@@ -82,7 +85,10 @@ class IniFile {
   Line Encoded(const QString& text) const;  // a line without line end, in the file's encoding
   void InsertLine(qsizetype at, const QString& text);
 
+  void Read();
+
   QString Path;
+  QByteArray NativePath;  // the bytes that name the file, which Path need not carry
   ReadResult Result = ReadResult::Missing;
   QList<Line> Lines;
   bool Utf8 = true;   // else Windows-1252

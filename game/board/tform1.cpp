@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -151,7 +152,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
   setUpdatesEnabled(false);
   GameState& s = Rules.State;
-  WindowsDir = SettingsWindowsDir();
+  NativeWindowsDir = SettingsNativeDir();
+  WindowsDir = QFile::decodeName(NativeWindowsDir);
   ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
   SetHelpFile(ProgramDir + QStringLiteral("TALVIX.HLP"));
   s.Credits = StartCredits;
@@ -175,7 +177,7 @@ void TForm1::FormCreate() {
                   screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2);
   };
   const QPoint byClient = centred(frameGeometry().size());
-  const StoredPosition stored = LoadSettings(SettingsPath(WindowsDir), s);
+  const StoredPosition stored = LoadSettings(SettingsNativePath(NativeWindowsDir), s);
   const bool leftStored = stored.Left.has_value();
   const bool topStored = stored.Top.has_value();
   StartLeft = stored.Left.value_or(byClient.x());
@@ -566,7 +568,8 @@ bool TForm1::FormClose() {
   QString error;
   // Where no program learns its window's place, the stored place is written back as it was.
   const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
-  const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error);
+  const SettingsSave saved =
+      SaveSettings(SettingsNativePath(NativeWindowsDir), Rules.State, place.x(), place.y(), &error);
   if (saved == SettingsSave::Saved) {
     RefusedSave.reset();
     return true;

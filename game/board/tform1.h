@@ -101,6 +101,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   Game Rules;
 
   QString WindowsDir;
+  // WindowsDir as the bytes that name it, by which the settings file is reached; WindowsDir only shows it.
+  QByteArray NativeWindowsDir;
   QString ProgramDir;
   int StartLeft = 0;
   int StartTop = 0;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/settings/settings.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <cstring>
+#include <sys/stat.h>
 
+#include "common/files/files.h"
 #include "common/home/home.h"
 #include "common/ini/inifile.h"
 #include "game/settings/settingslog.h"
@@ -55,17 +57,30 @@ std::int32_t ReadSetting(const common::IniFile& ini, const QString& section, con
 }
 }  // namespace
 
-QString SettingsWindowsDir() {
-  const QString dir = common::ConfigHome();
+QByteArray SettingsNativeDir() {
+  const QByteArray dir = common::NativeConfigHome();
   if (dir.isEmpty()) return dir;
-  return dir.endsWith(u'/') ? dir : dir + u'/';
+  return dir.endsWith('/') ? dir : dir + '/';
 }
+
+QString SettingsWindowsDir() { return QFile::decodeName(SettingsNativeDir()); }
 
 QString SettingsPath(const QString& windowsDir) { return windowsDir + QStringLiteral("TALVIX.INI"); }
 
+QByteArray SettingsNativePath(const QByteArray& nativeDir) { return nativeDir + "TALVIX.INI"; }
+
 StoredPosition LoadSettings(const QString& path, GameState& state) {
+  return LoadSettings(QFile::encodeName(path), state);
+}
+
+SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
+  return SaveSettings(QFile::encodeName(path), state, left, top, error);
+}
+
+StoredPosition LoadSettings(const QByteArray& nativePath, GameState& state) {
   // A relative path would name a file in whatever folder the game was started from.
-  const common::IniFile ini(QDir::isAbsolutePath(path) ? path : QString());
+  const common::IniFile ini = common::IniFile::AtNativePath(nativePath.startsWith('/') ? nativePath : QByteArray());
+  const QString path = QFile::decodeName(nativePath);
   if (Refused(ini.readResult())) qCWarning(lcSettings).noquote() << path << "is not read:" << Reason(ini.readResult());
   state.SoundOn = ReadSetting(ini, SettingsSection, QStringLiteral("Sound"), 1) != 0;
   const StoredPosition position{
@@ -92,7 +107,9 @@ SettingsValues ValuesToSave(const GameState& state, int left, int top) {
   return v;
 }
 
-SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
+SettingsSave SaveSettings(const QByteArray& nativePath, const GameState& state, int left, int top, QString* error) {
+  // Shown as well as Qt can decode it; the file itself is reached by its bytes.
+  const QString path = QFile::decodeName(nativePath);
   // The box shows the path only; the system's reason goes to the log.
   auto outcome = [&](SettingsSave result, const QString& reason = QString()) {
     if (result == SettingsSave::Saved) return result;
@@ -100,12 +117,14 @@ SettingsSave SaveSettings(const QString& path, const GameState& state, int left,
     if (error) *error = QStringLiteral("Unable to write to ") + path;
     return result;
   };
-  if (!QDir::isAbsolutePath(path)) return outcome(SettingsSave::FileRefused, QStringLiteral("not an absolute path"));
+  if (!nativePath.startsWith('/')) return outcome(SettingsSave::FileRefused, QStringLiteral("not an absolute path"));
   // Read again at the close, so that lines another program changed meanwhile are kept.
-  common::IniFile ini(path);
+  common::IniFile ini = common::IniFile::AtNativePath(nativePath);
   // A folder in the file's place is refused by the rename below, as a file in the folder's place is.
+  struct stat st {};
+  const bool folderInPlace = ::stat(nativePath.constData(), &st) == 0 && S_ISDIR(st.st_mode);
   if (ini.readResult() == common::IniFile::ReadResult::TooLarge ||
-      (ini.readResult() == common::IniFile::ReadResult::NotRegular && !QFileInfo(path).isDir()))
+      (ini.readResult() == common::IniFile::ReadResult::NotRegular && !folderInPlace))
     return outcome(SettingsSave::FileRefused, QString::fromLatin1(Reason(ini.readResult())));
   const SettingsValues values = ValuesToSave(state, left, top);
   ini.WriteInteger(SettingsSection, QStringLiteral("Sound"), values.SoundOn ? 1 : 0);
@@ -116,8 +135,10 @@ SettingsSave SaveSettings(const QString& path, const GameState& state, int left,
   // Every key, the zeros too, so that picks of an earlier run never linger.
   for (int k = 1; k <= MaxPicks; ++k) ini.WriteInteger(GameSection, SpotKey(k), values.Spots[k - 1]);
 
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) return outcome(SettingsSave::Failed, QStringLiteral("cannot make the folder ") + folder);
+  const QByteArray folder = nativePath.left(nativePath.lastIndexOf('/'));
+  if (const int e = common::MakeFolders(folder.isEmpty() ? QByteArray("/") : folder))
+    return outcome(SettingsSave::Failed, QStringLiteral("cannot make the folder %1: %2")
+                                             .arg(QFile::decodeName(folder), QString::fromLocal8Bit(std::strerror(e))));
   QString reason;
   return ini.Save(&reason) ? SettingsSave::Saved : outcome(SettingsSave::Failed, reason);
 }

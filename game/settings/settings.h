@@ -5,6 +5,7 @@
 // Errors: the load never fails, since every value has its default; the save returns a status, because a
 // refused save either keeps the window open for another try or lets it close, and the caller shows why.
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -14,11 +15,15 @@
 
 namespace talvix {
 
-// WindowsDir: the user's configuration home (common::ConfigHome) with "/" appended; empty when no home
-// can be known.
+// WindowsDir: the user's configuration home (common::NativeConfigHome) with "/" appended, as the bytes that
+// name it; empty when no home can be known. The load and the save reach the file by these bytes, so a
+// folder whose name is not UTF-8 is the folder used.
+QByteArray SettingsNativeDir();
+// The same, decoded for showing.
 QString SettingsWindowsDir();
 // WindowsDir + "TALVIX.INI".
 QString SettingsPath(const QString& windowsDir);
+QByteArray SettingsNativePath(const QByteArray& nativeDir);
 
 enum class SettingsSave {
   Saved,
@@ -43,6 +48,7 @@ struct StoredPosition {
 // key or number gives the default. Spot numbers outside 1..80 are skipped, and the board never gets more
 // than MaxPicks picks. A file that is not a regular file or is too large is not read (every value takes its
 // default); it never blocks the load.
+StoredPosition LoadSettings(const QByteArray& nativePath, GameState& state);
 StoredPosition LoadSettings(const QString& path, GameState& state);
 
 // The values a save writes: the sound switch, the position, the credits, and the favourite spots in
@@ -63,6 +69,7 @@ SettingsValues ValuesToSave(const GameState& state, int left, int top);
 // a full stop appended). Creates the folder when missing. The file is replaced in one piece, so a failed
 // save leaves the old file as it was; its other sections, keys and comments are kept byte for byte. A
 // file without write permission is refused for every user, root included.
+SettingsSave SaveSettings(const QByteArray& nativePath, const GameState& state, int left, int top, QString* error);
 SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error);
 
 }  // namespace talvix

@@ -7,8 +7,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/settings/settings.h"
@@ -327,6 +330,57 @@ class TestSettings : public QObject {
       qputenv("XDG_CONFIG_HOME", xdg);
     QCOMPARE(SettingsWindowsDir(), expected);
     QCOMPARE(SettingsPath(SettingsWindowsDir()), expected + "TALVIX.INI");
+  }
+
+  // A configuration folder whose name is not UTF-8 is the folder used, by its bytes: the settings in it are
+  // read, and the save replaces them there, making no folder of a decoded name beside it.
+  void folderNameNotUtf8_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Latin-1") << QByteArray("caf\xE9");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9");
+  }
+  void folderNameNotUtf8() {
+    QFETCH(QByteArray, name);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QByteArray folder = QFile::encodeName(root.path()) + '/' + name;
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray ini = folder + "/TALVIX.INI";
+    QFile file;
+    const int fd = ::open(ini.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    file.write("[CurrentGame]\nCredits=77\nSpot_#1=9\n");
+    file.close();
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+      else
+        qunsetenv("XDG_CONFIG_HOME");
+    });
+    qputenv("XDG_CONFIG_HOME", folder);
+    QCOMPARE(SettingsNativeDir(), folder + '/');
+    GameState state;
+    LoadSettings(SettingsNativePath(SettingsNativeDir()), state);
+    QCOMPARE(state.Credits, 77);
+    QCOMPARE(Picks(state), QStringLiteral("picks: 9"));
+    state.Credits = 88;
+    QString error;
+    QCOMPARE(SaveSettings(SettingsNativePath(SettingsNativeDir()), state, 1, 2, &error), SettingsSave::Saved);
+    GameState again;
+    LoadSettings(ini, again);
+    QCOMPARE(again.Credits, 88);
+    // Listed by bytes: Qt's listing leaves out a name that is not UTF-8.
+    QList<QByteArray> names;
+    if (DIR* d = ::opendir(QFile::encodeName(root.path()).constData())) {
+      while (const dirent* e = ::readdir(d))
+        if (e->d_name != QByteArray(".") && e->d_name != QByteArray("..")) names.append(e->d_name);
+      ::closedir(d);
+    }
+    QCOMPARE(names, QList<QByteArray>{name});
+    QVERIFY(::unlink(ini.constData()) == 0 && ::rmdir(folder.constData()) == 0);  // names QDir cannot remove
   }
 };
 
