@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/filecopy.h"
 
-#include "common/files/replace.h"
+#include "common/files/files.h"
 #include "install/installlog.h"
 #include "install/lzexpand.h"
 
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,19 +18,6 @@ namespace install {
 namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
-mode_t CurrentUmask() {
-  const mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
-}
-
-QByteArray ParentOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0) return ".";
-  if (slash == 0) return "";
-  return path.left(slash);
-}
 
 void RestoreNativeAttributes(const QByteArray& path, mode_t attributes) {
   struct stat st {};
@@ -67,26 +52,7 @@ QList<SourceEntry> ListSourceFiles(const QString& sourceDir) {
 }
 
 void RemoveStaleTemporaryFiles(const QString& folder) {
-  const QByteArray native = Native(folder);
-  DIR* dir = ::opendir(native.constData());
-  if (!dir) return;
-  const QByteArray prefix = QByteArray(".") + TemporaryCopyPrefix;
-  QList<QByteArray> stale;
-  while (const dirent* d = ::readdir(dir)) {
-    const QByteArray name(d->d_name);
-    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
-    const bool madeByMkstemp = std::all_of(name.begin() + prefix.size(), name.end(), [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-    struct stat st {};
-    if (madeByMkstemp && ::lstat((native + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode))
-      stale.append(name);
-  }
-  ::closedir(dir);
-  for (const QByteArray& name : stale)
-    if (::unlink((native + '/' + name).constData()) != 0)
-      qCWarning(lcInstallCopy) << "cannot remove the unfinished copy" << QFile::decodeName(native + '/' + name)
-                               << std::strerror(errno);
+  common::RemoveStaleTemporaries(Native(folder), QByteArray(".") + TemporaryCopyPrefix);
 }
 
 QString SystemErrorText(int errnum) {
@@ -113,50 +79,29 @@ void CopyIntoPlace(const QString& sourcePath, const QString& destPath, mode_t at
 
 void CopyIntoPlace(const QByteArray& sourcePath, const QByteArray& destPath, mode_t attributes,
                    const std::function<void()>& copied) {
-  struct stat st {};
-  if (::lstat(destPath.constData(), &st) == 0 && S_ISREG(st.st_mode) && !common::MayReplace(destPath, st.st_mode))
-    throw InstallError{SystemErrorText(EACCES)};
-
-  QByteArray temp = ParentOf(destPath) + "/." + TemporaryCopyPrefix + "XXXXXX";
-  const int out = ::mkstemp(temp.data());
-  if (out < 0) throw InstallError{SystemErrorText(errno)};
-  auto fail = [&](const QString& message) {
-    ::close(out);
-    ::unlink(temp.constData());
-    throw InstallError{message};
-  };
-
-  const CopyResult r = CopyExpanding(sourcePath, out);
-  switch (r.Status) {
+  CopyResult copy;
+  const common::FileResult r = common::ReplaceFile(
+      destPath,
+      [&](int out) {
+        copy = CopyExpanding(sourcePath, out);
+        return copy.Status == CopyResult::Ok ? common::FileResult{}
+                                             : common::FileResult{common::FileResult::Failed, copy.Errno};
+      },
+      {QByteArray(".") + TemporaryCopyPrefix, common::Links::Keep, attributes & 0777});
+  switch (copy.Status) {
     case CopyResult::Ok:
       break;
-    // A failure while the data moves is the expansion's own error, as for a damaged file; only a
-    // source that cannot be opened is reported in the file system's words.
+    // A failure while the data moves is the expansion's own error, as for a damaged file (a write beyond
+    // the file size limit among them); only a source that cannot be opened is reported in the file
+    // system's words.
     case CopyResult::Damaged:
     case CopyResult::ReadError:
     case CopyResult::WriteError:
-      fail(QStringLiteral("Error while copying files !!"));
-      break;
+      throw InstallError{QStringLiteral("Error while copying files !!")};
     case CopyResult::SourceError:
-      fail(SystemErrorText(r.Errno));
-      break;
+      throw InstallError{SystemErrorText(copy.Errno)};
   }
-  if (::close(out) != 0) {
-    const int e = errno;
-    ::unlink(temp.constData());
-    throw InstallError{SystemErrorText(e)};
-  }
-  try {
-    RestoreNativeAttributes(temp, attributes & ~CurrentUmask());
-  } catch (...) {
-    ::unlink(temp.constData());
-    throw;
-  }
-  if (::rename(temp.constData(), destPath.constData()) != 0) {
-    const int e = errno;
-    ::unlink(temp.constData());
-    throw InstallError{SystemErrorText(e)};
-  }
+  if (!r.ok()) throw InstallError{SystemErrorText(r.Errno ? r.Errno : EINVAL)};
   if (copied) copied();
 }
 

@@ -34,7 +34,8 @@ QList<SourceEntry> ListSourceFiles(const QString& sourceDir);
 inline constexpr char TemporaryCopyPrefix[] = "install-";
 
 // Removes the temporary files of CopyIntoPlace that a copy cut short left in `folder` (regular files
-// whose names have exactly that form). A file that cannot be removed leaves a warning.
+// whose names have exactly that form), leaving those a live copy holds locked. A file that cannot be
+// removed leaves a warning.
 void RemoveStaleTemporaryFiles(const QString& folder);
 
 // The file system's message for errno, in the words the installer has always used where one exists.
@@ -46,7 +47,8 @@ void RestoreAttributes(const QString& path, mode_t attributes);
 
 // Copies `sourcePath` to `destPath`, expanding it when compressed: the data goes to a new temporary file
 // in the destination folder, which is renamed over `destPath` only after a complete copy, so a failure
-// never leaves a partly written or truncated file and an older file stays as it was. An existing
+// (a write beyond the file size limit among them) never leaves a partly written or truncated file and an
+// older file stays as it was. An existing
 // destination without write permission bits is refused with "File access denied" for every user, root
 // included, and so is one that a user other than root may not write. `copied` runs once the file is
 // in place, and only then. The copy gets `attributes` limited by the process's

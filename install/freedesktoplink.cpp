@@ -2,6 +2,7 @@
 #include "install/freedesktoplink.h"
 
 #include "install/desktopentry.h"
+#include "common/files/files.h"
 #include "common/home/home.h"
 #include "install/installlog.h"
 
@@ -12,19 +13,11 @@
 #include <QXmlStreamWriter>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace install {
 
 namespace {
-
-mode_t CurrentUmask() {
-  const mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
-}
 
 bool HasControl(const QStringList& fields) {
   for (const QString& f : fields)
@@ -34,34 +27,18 @@ bool HasControl(const QStringList& fields) {
 }
 
 // Written under a temporary name and renamed into place, so a menu never reads half a file. The rename
-// replaces whatever stands at `path`, a symbolic link included, and never writes through it.
+// replaces a symbolic link at `path` and never writes through it; an existing file is replaced only under
+// the rule every replace keeps.
 bool WriteFile(const QString& path, const QByteArray& data) {
   const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) {
-    qCWarning(lcInstallMenu) << "cannot make the menu folder" << folder;
+  if (const int e = common::MakeFolders(QFile::encodeName(folder))) {
+    qCWarning(lcInstallMenu) << "cannot make the menu folder" << folder << std::strerror(e);
     return false;
   }
-  QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.progman-XXXXXX"));
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    qCWarning(lcInstallMenu) << "cannot write in" << folder << std::strerror(errno);
-    return false;
-  }
-  qsizetype done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.constData() + done, static_cast<std::size_t>(data.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    done += n;
-  }
-  bool ok = done == data.size() && ::fchmod(fd, 0644 & ~CurrentUmask()) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) == 0;
-  if (!ok) {
-    qCWarning(lcInstallMenu) << "cannot write" << path << std::strerror(errno);
-    ::unlink(temp.constData());
-  }
-  return ok;
+  const common::FileResult r =
+      common::ReplaceFile(QFile::encodeName(path), data, {".progman-", common::Links::Keep, 0644});
+  if (!r.ok()) qCWarning(lcInstallMenu).noquote() << "cannot write" << path << "-" << r.Reason();
+  return r.ok();
 }
 
 // A program by its content: an ELF header or a "#!" line. The execute bits say nothing on media that
@@ -112,8 +89,16 @@ QStringList FreedesktopLink::CommandWords(const QString& line) const {
 
 bool FreedesktopLink::Open() {
   if (Opened) return true;
-  DataDir = common::DataHome();
-  ConfigDir = common::ConfigHome();
+  const QByteArray data = common::NativeDataHome(), config = common::NativeConfigHome();
+  // The menu is written through Qt's paths: a folder name that they cannot carry would put it elsewhere.
+  for (const QByteArray& folder : {data, config})
+    if (!common::CarriedByQt(folder)) {
+      qCWarning(lcInstallMenu) << "the menu folder's name is not UTF-8, so no entry can be made:"
+                               << QFile::decodeName(folder);
+      return false;
+    }
+  DataDir = QFile::decodeName(data);
+  ConfigDir = QFile::decodeName(config);
   Opened = !DataDir.isEmpty() && !ConfigDir.isEmpty();
   return Opened;
 }

@@ -3,8 +3,8 @@
 
 namespace install {
 
-Q_LOGGING_CATEGORY(lcInstallConfig, "install.config", QtCriticalMsg)
-Q_LOGGING_CATEGORY(lcInstallCopy, "install.copy", QtCriticalMsg)
-Q_LOGGING_CATEGORY(lcInstallMenu, "install.menu", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcInstallConfig, "install.config", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcInstallCopy, "install.copy", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcInstallMenu, "install.menu", QtWarningMsg)
 
 }  // namespace install

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The installer's logging categories, quiet unless turned on (QT_LOGGING_RULES="install.*.warning=true").
+// The installer's logging categories: warnings show, debug output is hidden.
 // Each fallback that the user does not see leaves one warning in the category of its area.
 
 #include <QLoggingCategory>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/lzexpand.h"
 
+#include "common/files/files.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -96,18 +98,12 @@ void SysCopy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, byte
 mspack_system IoSystem = {SysOpen,    SysClose, SysRead, SysWrite, SysSeek, SysTell,
                           SysMessage, SysAlloc, SysFree, SysCopy,  nullptr};
 
-// Opens a regular file for reading without following a link. O_NONBLOCK keeps a FIFO put in the file's
-// place from holding the open until a writer comes; it changes nothing for a regular file.
+// Opens a regular file for reading without following a link, never blocking on a FIFO put in its place.
+// A link fails with ELOOP, anything else but a regular file with EINVAL.
 int OpenSource(const QByteArray& path) {
-  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int e = errno ? errno : EINVAL;
-    ::close(fd);
-    errno = S_ISREG(st.st_mode) ? e : EINVAL;
-    return -1;
-  }
+  common::FileResult result;
+  const int fd = common::OpenRegularFile(path, common::Links::Keep, &result);
+  if (fd < 0) errno = result.Errno ? result.Errno : EINVAL;
   return fd;
 }
 

@@ -10,18 +10,18 @@
 namespace common {
 namespace {
 
-QString WithoutTrailingSlash(QString path) {
-  while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+QByteArray WithoutTrailingSlash(QByteArray path) {
+  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
   return path;
 }
 
 // The variable's value when it is an absolute path, else empty.
-QString AbsoluteVariable(const char* name) {
-  const QString value = QFile::decodeName(qgetenv(name));
-  return value.startsWith(u'/') ? WithoutTrailingSlash(value) : QString();
+QByteArray AbsoluteVariable(const char* name) {
+  const QByteArray value = qgetenv(name);
+  return value.startsWith('/') ? WithoutTrailingSlash(value) : QByteArray();
 }
 
-QString PasswordDatabaseHome() {
+QByteArray PasswordDatabaseHome() {
   const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
   passwd entry{};
@@ -29,30 +29,38 @@ QString PasswordDatabaseHome() {
   while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
          buffer.size() < (1u << 20))
     buffer.resize(buffer.size() * 2);
-  if (!found || !found->pw_dir || found->pw_dir[0] != '/') return QString();
-  return WithoutTrailingSlash(QFile::decodeName(found->pw_dir));
+  if (!found || !found->pw_dir || found->pw_dir[0] != '/') return QByteArray();
+  return WithoutTrailingSlash(QByteArray(found->pw_dir));
 }
 
 // `base` + "/" + `relative`, or empty when the base is unknown.
-QString Below(const QString& base, const QString& relative) {
-  if (base.isEmpty()) return QString();
-  return base == u"/" ? base + relative : base + u'/' + relative;
+QByteArray Below(const QByteArray& base, const QByteArray& relative) {
+  if (base.isEmpty()) return QByteArray();
+  return base == "/" ? base + relative : base + '/' + relative;
 }
 
-QString BaseFolder(const char* variable, const QString& belowHome) {
-  const QString set = AbsoluteVariable(variable);
-  return set.isEmpty() ? Below(HomeFolder(), belowHome) : set;
+QByteArray BaseFolder(const char* variable, const QByteArray& belowHome) {
+  const QByteArray set = AbsoluteVariable(variable);
+  return set.isEmpty() ? Below(NativeHomeFolder(), belowHome) : set;
 }
 
 }  // namespace
 
-QString HomeFolder() {
-  const QString home = AbsoluteVariable("HOME");
+QByteArray NativeHomeFolder() {
+  const QByteArray home = AbsoluteVariable("HOME");
   return home.isEmpty() ? PasswordDatabaseHome() : home;
 }
 
-QString ConfigHome() { return BaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+QByteArray NativeConfigHome() { return BaseFolder("XDG_CONFIG_HOME", ".config"); }
 
-QString DataHome() { return BaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QByteArray NativeDataHome() { return BaseFolder("XDG_DATA_HOME", ".local/share"); }
+
+bool CarriedByQt(const QByteArray& native) { return QFile::encodeName(QFile::decodeName(native)) == native; }
+
+QString HomeFolder() { return QFile::decodeName(NativeHomeFolder()); }
+
+QString ConfigHome() { return QFile::decodeName(NativeConfigHome()); }
+
+QString DataHome() { return QFile::decodeName(NativeDataHome()); }
 
 }  // namespace common

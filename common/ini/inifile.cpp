@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ini/inifile.h"
 
-#include "common/files/replace.h"
+#include "common/files/files.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace common {
 
@@ -86,22 +82,6 @@ qsizetype Digits(QStringView t, qsizetype pos, int base, std::int64_t* magnitude
   return n;
 }
 
-}  // namespace
-
-std::optional<std::int32_t> ParseIniInteger(QStringView text) {
-  const QStringView t = text.trimmed();
-  qsizetype pos = 0;
-  bool negative = false;
-  if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-')) negative = t[pos++] == u'-';
-  const bool hex = t.size() - pos >= 2 && t[pos] == u'0' && (t[pos + 1] == u'x' || t[pos + 1] == u'X');
-  if (hex) pos += 2;
-  std::int64_t m = 0;
-  if (Digits(t, pos, hex ? 16 : 10, &m) != t.size() - pos || pos == t.size()) return std::nullopt;
-  return static_cast<std::int32_t>(negative ? std::max(-m, Int32Min) : std::min(m, Int32Max));
-}
-
-namespace {
-
 QString DecodeWindows1252(QByteArrayView bytes) {
   QStringDecoder decoder("windows-1252");
   // Qt names this code page only when it is built with ICU; without it Latin-1 is the nearest, differing
@@ -129,69 +109,96 @@ QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 QString SystemMessage(int errnum) { return QString::fromLocal8Bit(std::strerror(errnum)); }
 
-// The bytes of a regular file of at most `limit` bytes; *result says what stopped the read otherwise. A
-// path is looked at before it is opened, so that a FIFO or a device is never opened at all; it is opened
-// without blocking and looked at again, should it have been swapped in between.
-QByteArray ReadBounded(const QString& path, qint64 limit, IniFile::ReadResult* result) {
+IniFile::ReadResult FromFileResult(const common::FileResult& r) {
   using R = IniFile::ReadResult;
-  const QByteArray native = Native(path);
-  struct stat st {};
-  if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
-    *result = path.isEmpty() || errno == ENOENT || errno == ENOTDIR ? R::Missing : R::Unreadable;
-    return {};
+  switch (r.Status) {
+    case common::FileResult::Ok:
+      return R::Read;
+    case common::FileResult::Missing:
+      return R::Missing;
+    case common::FileResult::NotRegular:
+      return R::NotRegular;
+    case common::FileResult::TooLarge:
+      return R::TooLarge;
+    case common::FileResult::Failed:
+      break;
   }
-  if (!S_ISREG(st.st_mode)) {
-    *result = R::NotRegular;
-    return {};
-  }
-  if (st.st_size > limit) {
-    *result = R::TooLarge;
-    return {};
-  }
-  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    *result = R::Unreadable;
-    return {};
-  }
-  QByteArray bytes;
-  *result = R::Read;
-  if (::fstat(fd, &st) != 0)
-    *result = R::Unreadable;
-  else if (!S_ISREG(st.st_mode))
-    *result = R::NotRegular;
-  else {
-    // One byte more than allowed tells a file that grew since it was looked at.
-    bytes.resize(std::min<qint64>(st.st_size, limit) + 1);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        *result = R::Unreadable;
-        break;
-      }
-      if (n == 0) break;
-      got += n;
-      if (got == bytes.size() && got <= limit) bytes.resize(std::min<qint64>(got * 2, limit + 1));
+  return R::Unreadable;
+}
+
+struct Range {
+  qsizetype header = -1;  // index of the section's line; -1 when the file has no such section
+  qsizetype end = 0;      // one past its last line
+};
+
+template <typename LineList>
+Range FindSection(const LineList& lines, const QString& section) {
+  Range r;
+  QString name;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!SectionName(lines[i].Text, &name)) continue;
+    if (r.header >= 0) {
+      r.end = i;
+      return r;
     }
-    if (got > limit) *result = R::TooLarge;
-    bytes.truncate(got);
+    if (SameName(name, section)) r.header = i;
   }
-  ::close(fd);
-  if (*result != R::Read) return {};
-  return bytes;
+  r.end = lines.size();
+  return r;
+}
+
+template <typename LineList>
+qsizetype FindKey(const LineList& lines, Range r, const QString& key, QString* value) {
+  QString name;
+  for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i)
+    if (KeyLine(lines[i].Text, &name, value) && SameName(name, key)) return i;
+  return -1;
+}
+
+// The line end of a raw line: its final LF with the CRs before it, or nothing.
+QByteArray LineEnd(const QByteArray& raw) {
+  if (!raw.endsWith('\n')) return {};
+  qsizetype start = raw.size() - 1;
+  while (start > 0 && raw[start - 1] == '\r') --start;
+  return raw.sliced(start);
 }
 
 }  // namespace
 
-IniFile::IniFile(QString path) : Path(std::move(path)) {
-  const QByteArray bytes = ReadBounded(Path, MaxSize, &Result);
-  if (Result == ReadResult::Read) Parse(bytes);
+std::optional<std::int32_t> ParseIniInteger(QStringView text) {
+  const QStringView t = text.trimmed();
+  qsizetype pos = 0;
+  bool negative = false;
+  if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-')) negative = t[pos++] == u'-';
+  const bool hex = t.size() - pos >= 2 && t[pos] == u'0' && (t[pos + 1] == u'x' || t[pos + 1] == u'X');
+  if (hex) pos += 2;
+  std::int64_t m = 0;
+  if (Digits(t, pos, hex ? 16 : 10, &m) != t.size() - pos || pos == t.size()) return std::nullopt;
+  const std::int64_t value = negative ? -m : m;
+  if (value < Int32Min || value > Int32Max) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+IniFile::IniFile(QString path) : Path(std::move(path)), NativePath(Native(Path)) { Read(); }
+
+IniFile IniFile::AtNativePath(QByteArray nativePath) {
+  IniFile f;
+  f.Path = QFile::decodeName(nativePath);
+  f.NativePath = std::move(nativePath);
+  f.Read();
+  return f;
+}
+
+void IniFile::Read() {
+  const common::FileBytes read = common::ReadRegularFile(NativePath, MaxSize);
+  Result = FromFileResult(read.Result);
+  if (Result == ReadResult::Read) Parse(read.Bytes);
 }
 
 IniFile IniFile::FromText(const QByteArray& text, QString path) {
   IniFile f;
   f.Path = std::move(path);
+  f.NativePath = Native(f.Path);
   f.Parse(text);
   return f;
 }
@@ -241,45 +248,6 @@ void IniFile::InsertLine(qsizetype at, const QString& text) {
   }
   Lines.insert(at, std::move(line));
 }
-
-namespace {
-struct Range {
-  qsizetype header = -1;  // index of the section's line; -1 when the file has no such section
-  qsizetype end = 0;      // one past its last line
-};
-
-template <typename LineList>
-Range FindSection(const LineList& lines, const QString& section) {
-  Range r;
-  QString name;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (!SectionName(lines[i].Text, &name)) continue;
-    if (r.header >= 0) {
-      r.end = i;
-      return r;
-    }
-    if (SameName(name, section)) r.header = i;
-  }
-  r.end = lines.size();
-  return r;
-}
-
-template <typename LineList>
-qsizetype FindKey(const LineList& lines, Range r, const QString& key, QString* value) {
-  QString name;
-  for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i)
-    if (KeyLine(lines[i].Text, &name, value) && SameName(name, key)) return i;
-  return -1;
-}
-
-// The line end of a raw line: its final LF with the CRs before it, or nothing.
-QByteArray LineEnd(const QByteArray& raw) {
-  if (!raw.endsWith('\n')) return {};
-  qsizetype start = raw.size() - 1;
-  while (start > 0 && raw[start - 1] == '\r') --start;
-  return raw.sliced(start);
-}
-}  // namespace
 
 std::optional<QString> IniFile::Value(const QString& section, const QString& key) const {
   QString value;
@@ -354,7 +322,7 @@ bool IniFile::Save(QString* error) const {
     if (error) *error = message;
     return false;
   };
-  if (Path.isEmpty()) return fail(QStringLiteral("No file name"));
+  if (NativePath.isEmpty()) return fail(QStringLiteral("No file name"));
   switch (Result) {
     case ReadResult::Missing:
     case ReadResult::Read:
@@ -367,29 +335,12 @@ bool IniFile::Save(QString* error) const {
     case ReadResult::Unreadable:
       return fail(SystemMessage(EACCES));
   }
-  // The file a link points to is the one whose permission counts.
-  struct stat st {};
-  const QByteArray native = Native(Path);
-  if (::stat(native.constData(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("Not a regular file"));
-    if (!common::MayReplace(native, st.st_mode)) return fail(SystemMessage(EACCES));
-  }
-  QSaveFile file(Path);
-  file.setDirectWriteFallback(false);
-  // Unbuffered, so that a short write (a full disk, a file size limit) shows here and the next write
-  // brings the system's reason; commit() would rename a file that its own flush wrote only in part.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
+  const QByteArray& native = NativePath;
+  // The temporary file is named as one left by earlier versions, so that the clean-up finds those too.
   const QByteArray text = Text();
-  for (qsizetype done = 0; done < text.size();) {
-    const qint64 n = file.write(text.constData() + done, text.size() - done);
-    if (n <= 0) {
-      const QString message = file.errorString();
-      file.cancelWriting();
-      return fail(message);
-    }
-    done += n;
-  }
-  if (!file.commit()) return fail(file.errorString());
+  const common::FileResult r = common::ReplaceFile(
+      native, text, {native.mid(native.lastIndexOf('/') + 1) + '.', common::Links::Follow, std::nullopt});
+  if (!r.ok()) return fail(r.Reason());
   return true;
 }
 

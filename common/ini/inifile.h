@@ -17,14 +17,15 @@
 namespace common {
 
 // The integer a value's text gives: an optional sign, then "0x" or "0X" and hexadecimal digits, or decimal
-// digits, and nothing else ("12abc", "1.5" and "0x" are no numbers). Blanks around are ignored; numbers
-// beyond 32 bits are clamped to the nearest 32-bit value. nullopt when the text is not a number.
+// digits, and nothing else ("12abc", "1.5" and "0x" are no numbers). Blanks around are ignored. nullopt
+// when the text is not a number, a number outside the signed 32-bit range included.
 std::optional<std::int32_t> ParseIniInteger(QStringView text);
 
 class IniFile {
  public:
-  // Far above any real settings or installation file; a larger file is not read.
-  static constexpr qint64 MaxSize = 64 * 1024;
+  // Far above any real settings or installation file, and low enough that a device or a sparse file in a
+  // file's place costs little; a larger file is not read.
+  static constexpr qint64 MaxSize = 4 * 1024 * 1024;
 
   enum class ReadResult {
     Missing,     // nothing at the path (or a folder of it is missing): reads as empty, Save creates it
@@ -38,6 +39,9 @@ class IniFile {
   // opened) and without reading more than MaxSize + 1 bytes. Any other file reads as empty; readResult()
   // says why. UTF-8 is read as such; a file that is not valid UTF-8 is read as Windows-1252.
   explicit IniFile(QString path);
+  // The same for a path in the file system's own bytes, which need not be UTF-8; path() is then only for
+  // showing.
+  static IniFile AtNativePath(QByteArray nativePath);
   // A file held only in memory, parsed from `text` (for tests and fuzzing); Save writes to path().
   static IniFile FromText(const QByteArray& text, QString path = QString());
 
@@ -81,7 +85,10 @@ class IniFile {
   Line Encoded(const QString& text) const;  // a line without line end, in the file's encoding
   void InsertLine(qsizetype at, const QString& text);
 
+  void Read();
+
   QString Path;
+  QByteArray NativePath;  // the bytes that name the file, which Path need not carry
   ReadResult Result = ReadResult::Missing;
   QList<Line> Lines;
   bool Utf8 = true;   // else Windows-1252

@@ -3,6 +3,6 @@
 
 namespace talvix {
 
-Q_LOGGING_CATEGORY(lcArt, "talvix.art", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcArt, "talvix.art", QtWarningMsg)
 
 }  // namespace talvix

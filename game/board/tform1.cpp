@@ -3,7 +3,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,7 +18,6 @@
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
 #include "game/windows/helpviewer.h"
-#include "common/ini/inifile.h"
 #include "game/board/picturebutton.h"
 #include "game/settings/settings.h"
 #include "game/sound/sounds.h"
@@ -74,11 +73,6 @@ int VirtualKey(int key) {
   if (key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
     return key;
   return 0;
-}
-
-bool StoredInteger(const common::IniFile& file, const QString& key) {
-  // Two different defaults agree only when the key holds a number.
-  return file.ReadInteger(QStringLiteral("Settings"), key, 0) == file.ReadInteger(QStringLiteral("Settings"), key, 1);
 }
 
 // A message box that stands in the middle of the screen rather than over its owner.
@@ -158,7 +152,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
   setUpdatesEnabled(false);
   GameState& s = Rules.State;
-  WindowsDir = SettingsWindowsDir();
+  NativeWindowsDir = SettingsNativeDir();
+  WindowsDir = QFile::decodeName(NativeWindowsDir);
   ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
   SetHelpFile(ProgramDir + QStringLiteral("TALVIX.HLP"));
   s.Credits = StartCredits;
@@ -182,11 +177,11 @@ void TForm1::FormCreate() {
                   screen.height() < 500 ? 0 : (screen.height() - outer.height()) / 2);
   };
   const QPoint byClient = centred(frameGeometry().size());
-  const QString settings = SettingsPath(WindowsDir);
-  LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
-  const common::IniFile stored(QDir::isAbsolutePath(settings) ? settings : QString());
-  const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
-  const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
+  const StoredPosition stored = LoadSettings(SettingsNativePath(NativeWindowsDir), s);
+  const bool leftStored = stored.Left.has_value();
+  const bool topStored = stored.Top.has_value();
+  StartLeft = stored.Left.value_or(byClient.x());
+  StartTop = stored.Top.value_or(byClient.y());
   StoredPlace = QPoint(StartLeft, StartTop);
   // The native window does not exist yet, so the point is taken as the outer frame's corner.
   move(StartLeft, StartTop);
@@ -573,10 +568,20 @@ bool TForm1::FormClose() {
   QString error;
   // Where no program learns its window's place, the stored place is written back as it was.
   const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
-  const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error);
-  if (saved == SettingsSave::Saved) return true;
+  const SettingsSave saved =
+      SaveSettings(SettingsNativePath(NativeWindowsDir), Rules.State, place.x(), place.y(), &error);
+  if (saved == SettingsSave::Saved) {
+    RefusedSave.reset();
+    return true;
+  }
   ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
-  return saved == SettingsSave::FileRefused;
+  if (saved == SettingsSave::FileRefused) return true;
+  // The window stays open so that the player can mend the cause; a second refusal of the very same values
+  // means it could not be mended, and the game is let go rather than held open for ever.
+  const SettingsValues values = ValuesToSave(Rules.State, place.x(), place.y());
+  const bool again = RefusedSave == values;
+  RefusedSave = values;
+  return again;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -9,12 +9,14 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <memory>
+#include <optional>
 
 #include "game/rules/clock.h"
 #include "game/rules/game.h"
 #include "game/rules/gamewindow.h"
 #include "game/board/menu.h"
 #include "game/board/qtmessagepump.h"
+#include "game/settings/settings.h"
 
 class QKeyEvent;
 
@@ -85,7 +87,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   void BrivantCatalog1Click();
   void FreeCD1Click();
   void SecureOnlineOrders1Click();
-  // Saves the settings with the window's current position; false (after the error box) when that failed.
+  // Saves the settings with the window's current position; false (after the error box) when that failed,
+  // unless the same values were refused at the close before.
   bool FormClose();
 
  private:
@@ -98,12 +101,16 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   Game Rules;
 
   QString WindowsDir;
+  // WindowsDir as the bytes that name it, by which the settings file is reached; WindowsDir only shows it.
+  QByteArray NativeWindowsDir;
   QString ProgramDir;
   int StartLeft = 0;
   int StartTop = 0;
   // Left and Top as the settings file gave them (or their defaults), written back where windows
   // cannot be placed.
   QPoint StoredPlace;
+  // The values of the last save that the system refused, until a save succeeds.
+  std::optional<SettingsValues> RefusedSave;
   QImage BallBuffer;
 
   MainMenu Menu;

@@ -3,6 +3,6 @@
 
 namespace talvix {
 
-Q_LOGGING_CATEGORY(lcSettings, "talvix.settings", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcSettings, "talvix.settings", QtWarningMsg)
 
 }  // namespace talvix

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The settings file's logging category: a settings file not read, a value ignored. Quiet unless turned on
-// (QT_LOGGING_RULES="talvix.settings.warning=true").
+// The settings file's logging category: a settings file not read, a value ignored, a save refused with the
+// system's reason. Warnings show, debug output is hidden.
 
 #include <QLoggingCategory>
 

@@ -3,6 +3,6 @@
 
 namespace talvix {
 
-Q_LOGGING_CATEGORY(lcSound, "talvix.sound", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcSound, "talvix.sound", QtWarningMsg)
 
 }  // namespace talvix

@@ -4,12 +4,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "common/files/files.h"
 #include "game/sound/soundlog.h"
 #include "game/sound/soundoutput.h"
 
@@ -21,34 +17,14 @@ const char* const FileNames[] = {"TALVIX0.WAV", "TALVIX1.WAV", "TALVIX2.WAV", "T
 // Larger files are not sound effects; reading one would hold up the game.
 constexpr qint64 LargestFile = 16 * 1024 * 1024;
 
-// The bytes of the regular file at `path`, or an empty result with the reason. Opened without blocking,
-// so a FIFO or a device put in a file's place holds nothing up.
+// The bytes of the regular file at `path`, or an empty result with the reason. A FIFO or a device put in a
+// file's place is never opened, so it holds nothing up.
 std::optional<QByteArray> ReadFile(const QString& path, QString& why) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = QString::fromLocal8Bit(std::strerror(errno));
-    return std::nullopt;
-  }
-  struct stat st {};
-  std::optional<QByteArray> bytes;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = QStringLiteral("not a regular file");
-  } else if (st.st_size > LargestFile) {
-    why = QStringLiteral("larger than %1 bytes").arg(LargestFile);
-  } else {
-    QByteArray b(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < b.size()) {
-      const ssize_t n = ::read(fd, b.data() + got, static_cast<std::size_t>(b.size() - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += n;
-    }
-    b.truncate(got);
-    bytes = std::move(b);
-  }
-  ::close(fd);
-  return bytes;
+  common::FileBytes read = common::ReadRegularFile(QFile::encodeName(path), LargestFile);
+  if (read.Result.ok()) return std::move(read.Bytes);
+  why = read.Result.Status == common::FileResult::TooLarge ? QStringLiteral("larger than %1 bytes").arg(LargestFile)
+                                                           : read.Result.Reason();
+  return std::nullopt;
 }
 }  // namespace
 

@@ -3,6 +3,6 @@
 
 namespace talvix {
 
-Q_LOGGING_CATEGORY(lcHelp, "talvix.help", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHelp, "talvix.help", QtWarningMsg)
 
 }  // namespace talvix

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The logging category of the help viewer: a help page that is not found. Quiet unless turned on
-// (QT_LOGGING_RULES="talvix.help.warning=true").
+// The logging category of the help viewer: a help page that is not found. Warnings show, debug
+// output is hidden.
 
 #include <QLoggingCategory>
 

@@ -103,6 +103,40 @@ class TestHome : public QObject {
     QCOMPARE(common::DataHome(), expectedData);
   }
 
+  // A name that is not UTF-8 comes back as its bytes, and says that Qt cannot carry it.
+  void nativeBytes_data() {
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("config");  // null: unset
+    QTest::addColumn<QByteArray>("expectedConfig");
+    QTest::addColumn<bool>("carried");
+    QTest::newRow("Latin-1 home") << QByteArray("/home/h\xE9") << QByteArray() << QByteArray("/home/h\xE9/.config")
+                                  << false;
+    QTest::newRow("Latin-1 config home") << QByteArray("/home/ann") << QByteArray("/srv/caf\xE9/")
+                                         << QByteArray("/srv/caf\xE9") << false;
+    QTest::newRow("UTF-8 home") << QByteArray("/home/Ren\xC3\xA9") << QByteArray()
+                                << QByteArray("/home/Ren\xC3\xA9/.config") << true;
+    QTest::newRow("replacement character itself")
+        << QByteArray("/home/h\xEF\xBF\xBD") << QByteArray() << QByteArray("/home/h\xEF\xBF\xBD/.config") << true;
+  }
+  void nativeBytes() {
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, expectedConfig);
+    QFETCH(bool, carried);
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", oldHome);
+      SetVariable("XDG_CONFIG_HOME", hadConfig ? oldConfig : QByteArray());
+    });
+    SetVariable("HOME", home);
+    SetVariable("XDG_CONFIG_HOME", config);
+    QCOMPARE(common::NativeHomeFolder(), home);
+    QCOMPARE(common::NativeConfigHome(), expectedConfig);
+    QCOMPARE(common::CarriedByQt(common::NativeConfigHome()), carried);
+    QCOMPARE(common::CarriedByQt(common::NativeHomeFolder()), config.isNull() ? carried : true);
+  }
+
   // The database is asked for the effective user, not for whoever the environment names.
   void databaseOfTheEffectiveUser() {
     if (::geteuid() != 0) QSKIP("needs root to become another user; the other user's home was not looked up");

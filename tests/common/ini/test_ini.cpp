@@ -150,14 +150,15 @@ class TestIni : public QObject {
     QTest::newRow("non-ASCII digits") << QByteArray("\xD9\xA3") << def;  // ARABIC-INDIC DIGIT THREE
     QTest::newRow("largest") << QByteArray("2147483647") << std::numeric_limits<int>::max();
     QTest::newRow("smallest") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
-    QTest::newRow("one above clamps") << QByteArray("2147483648") << std::numeric_limits<int>::max();
-    QTest::newRow("one below clamps") << QByteArray("-2147483649") << std::numeric_limits<int>::min();
-    QTest::newRow("far beyond 64 bits clamps")
-        << QByteArray("99999999999999999999999999") << std::numeric_limits<int>::max();
+    // A number outside the 32-bit range is no valid number.
+    QTest::newRow("one above is none") << QByteArray("2147483648") << def;
+    QTest::newRow("one below is none") << QByteArray("-2147483649") << def;
+    QTest::newRow("eleven digits are none") << QByteArray("99999999999") << def;
+    QTest::newRow("far beyond 64 bits is none") << QByteArray("99999999999999999999999999") << def;
     QTest::newRow("largest hex") << QByteArray("0x7FFFFFFF") << std::numeric_limits<int>::max();
-    QTest::newRow("hex beyond 31 bits clamps") << QByteArray("0xFFFFFFFF") << std::numeric_limits<int>::max();
-    QTest::newRow("negative hex beyond clamps")
-        << QByteArray("-0xFFFFFFFFFFFFFFFFFF") << std::numeric_limits<int>::min();
+    QTest::newRow("smallest hex") << QByteArray("-0x80000000") << std::numeric_limits<int>::min();
+    QTest::newRow("hex beyond 31 bits is none") << QByteArray("0xFFFFFFFF") << def;
+    QTest::newRow("negative hex beyond is none") << QByteArray("-0xFFFFFFFFFFFFFFFFFF") << def;
   }
   void readInteger() {
     QFETCH(QByteArray, value);
@@ -336,6 +337,7 @@ class TestIni : public QObject {
     QTest::addColumn<IniFile::ReadResult>("result");
     QTest::addColumn<QString>("value");  // of [S] k
     using R = IniFile::ReadResult;
+    QTest::newRow("file of 64 KiB, a real if unusual size") << Found::FileOfSize << qint64(64 * 1024) << R::Read << "1";
     QTest::newRow("file at the bound") << Found::FileOfSize << IniFile::MaxSize << R::Read << "1";
     QTest::newRow("file one byte past the bound")
         << Found::FileOfSize << IniFile::MaxSize + 1 << R::TooLarge << Missing;

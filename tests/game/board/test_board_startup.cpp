@@ -134,6 +134,32 @@ class TestBoardStartup : public QObject {
     QVERIFY(FileText(SettingsFile(b.Config)).contains(QStringLiteral("Credits=1000")));
   }
 
+  // A save that can never succeed: the first close keeps the window open; a second close with nothing
+  // changed shows the message once more and closes; a change in between keeps the window open again.
+  void unmendableSaveLetsTheWindowGo_data() {
+    QTest::addColumn<bool>("changeBetween");
+    QTest::newRow("nothing changed") << false;
+    QTest::newRow("a spot picked in between") << true;
+  }
+  void unmendableSaveLetsTheWindowGo() {
+    QFETCH(bool, changeBetween);
+    Board b;
+    QVERIFY(QDir(b.Config.path()).mkdir(QStringLiteral("TALVIX.INI")));
+    QVERIFY(!b.Form->close());
+    if (changeBetween) {
+      b.Pick({5});
+      QVERIFY(!b.Form->close());
+      QCOMPARE(b.Boxes.Seen.size(), std::size_t(2));
+    }
+    QVERIFY(b.Form->close());
+    QVERIFY(!b.Form->isVisible());
+    const std::size_t boxes = changeBetween ? 3 : 2;
+    QCOMPARE(b.Boxes.Seen.size(), boxes);
+    for (const ShownBox& box : b.Boxes.Seen)
+      QCOMPARE(box.Text, QStringLiteral("Unable to write to %1.").arg(SettingsFile(b.Config)));
+    QVERIFY(QFileInfo(SettingsFile(b.Config)).isDir());
+  }
+
   // A FIFO in the settings file's place neither holds up the start nor keeps the window from closing: the
   // game starts from the defaults, says at the close that it could not save, and leaves the FIFO alone.
   void fifoInTheFilesPlace() {

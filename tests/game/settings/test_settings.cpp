@@ -7,8 +7,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/settings/settings.h"
@@ -88,10 +91,15 @@ class TestSettings : public QObject {
                                     << 1200 << "picks:";
     QTest::newRow("position taken as it stands, off screen too")
         << QByteArray("[Settings]\nLeft=-40\nTop=5000\n") << true << -40 << 5000 << 640 << 1200 << "picks:";
+    QTest::newRow("Left stored, Top not a number")
+        << QByteArray("[Settings]\nLeft=7\nTop=high\n") << true << 7 << DefaultTop << 640 << 1200 << "picks:";
     QTest::newRow("position keys in the wrong section are not read")
         << QByteArray("[CurrentGame]\nLeft=5\nTop=6\n") << true << DefaultLeft << DefaultTop << 640 << 1200 << "picks:";
     QTest::newRow("Credits 0x10 is 16") << QByteArray("[CurrentGame]\nCredits=0x10\nBorrowed=-3\n") << true
                                         << DefaultLeft << DefaultTop << 16 << -3 << "picks:";
+    QTest::newRow("beyond 32 bits keeps the state's values")
+        << QByteArray("[CurrentGame]\nCredits=99999999999\nBorrowed=-2147483649\n") << true << DefaultLeft << DefaultTop
+        << 640 << 1200 << "picks:";
     QTest::newRow("not a number keeps the state's values")
         << QByteArray("[CurrentGame]\nCredits=lots\nBorrowed=\n") << true << DefaultLeft << DefaultTop << 640 << 1200
         << "picks:";
@@ -126,11 +134,11 @@ class TestSettings : public QObject {
     state.Credits = 640;
     state.Borrowed = 1200;
     state.SoundOn = false;
-    int startLeft = -999, startTop = -999;
-    LoadSettings(path, state, startLeft, startTop, DefaultLeft, DefaultTop);
+    const StoredPosition stored = LoadSettings(path, state);
     QCOMPARE(state.SoundOn, sound);
-    QCOMPARE(startLeft, left);
-    QCOMPARE(startTop, top);
+    // The caller's default stands in for a coordinate not stored.
+    QCOMPARE(stored.Left.value_or(DefaultLeft), left);
+    QCOMPARE(stored.Top.value_or(DefaultTop), top);
     QCOMPARE(state.Credits, credits);
     QCOMPARE(state.Borrowed, borrowed);
     QCOMPARE(Picks(state), picks);
@@ -146,7 +154,7 @@ class TestSettings : public QObject {
         << QStringList{};
     QTest::newRow("values that are no numbers")
         << QByteArray("[Settings]\nLeft=1.5\n[CurrentGame]\nCredits=12abc\n")
-        << QStringList{"\\[Settings\\] Left=1.5 is not a number; the default 312 is used$",
+        << QStringList{"\\[Settings\\] Left=1.5 is not a number; the centred position is used$",
                        "\\[CurrentGame\\] Credits=12abc is not a number; the default 640 is used$"};
     QTest::newRow("spot off the board") << QByteArray("[CurrentGame]\nSpot_#1=81\n")
                                         << QStringList{"Spot_#1=81 is off the board; skipped$"};
@@ -156,9 +164,9 @@ class TestSettings : public QObject {
   void warnings() {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, warnings);
-    QVERIFY(!lcSettings().isWarningEnabled());
-    QLoggingCategory::setFilterRules(QStringLiteral("talvix.settings.warning=true"));
-    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    // Shown by default: no logging rules are set here.
+    QVERIFY(lcSettings().isWarningEnabled());
+    QVERIFY(!lcSettings().isDebugEnabled());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = SettingsPath(dir.path() + u'/');
@@ -170,8 +178,7 @@ class TestSettings : public QObject {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     GameState state;
     state.Credits = 640;
-    int left = 0, top = 0;
-    LoadSettings(path, state, left, top, DefaultLeft, DefaultTop);
+    LoadSettings(path, state);
   }
 
   void save_data() {
@@ -231,10 +238,10 @@ class TestSettings : public QObject {
 
     // The next run reads back what was saved, without the drawn spots.
     GameState next;
-    int startLeft = 0, startTop = 0;
-    LoadSettings(path, next, startLeft, startTop, -1, -1);
+    const StoredPosition position = LoadSettings(path, next);
     QCOMPARE(next.SoundOn, sound);
-    QCOMPARE(QList<int>({startLeft, startTop, next.Credits, next.Borrowed}), QList<int>({left, top, 957, 1000}));
+    QCOMPARE(QList<int>({position.Left.value_or(-1), position.Top.value_or(-1), next.Credits, next.Borrowed}),
+             QList<int>({left, top, 957, 1000}));
     QCOMPARE(Picks(next), stored);
   }
 
@@ -323,6 +330,57 @@ class TestSettings : public QObject {
       qputenv("XDG_CONFIG_HOME", xdg);
     QCOMPARE(SettingsWindowsDir(), expected);
     QCOMPARE(SettingsPath(SettingsWindowsDir()), expected + "TALVIX.INI");
+  }
+
+  // A configuration folder whose name is not UTF-8 is the folder used, by its bytes: the settings in it are
+  // read, and the save replaces them there, making no folder of a decoded name beside it.
+  void folderNameNotUtf8_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Latin-1") << QByteArray("caf\xE9");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9");
+  }
+  void folderNameNotUtf8() {
+    QFETCH(QByteArray, name);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QByteArray folder = QFile::encodeName(root.path()) + '/' + name;
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray ini = folder + "/TALVIX.INI";
+    QFile file;
+    const int fd = ::open(ini.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    file.write("[CurrentGame]\nCredits=77\nSpot_#1=9\n");
+    file.close();
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+      else
+        qunsetenv("XDG_CONFIG_HOME");
+    });
+    qputenv("XDG_CONFIG_HOME", folder);
+    QCOMPARE(SettingsNativeDir(), folder + '/');
+    GameState state;
+    LoadSettings(SettingsNativePath(SettingsNativeDir()), state);
+    QCOMPARE(state.Credits, 77);
+    QCOMPARE(Picks(state), QStringLiteral("picks: 9"));
+    state.Credits = 88;
+    QString error;
+    QCOMPARE(SaveSettings(SettingsNativePath(SettingsNativeDir()), state, 1, 2, &error), SettingsSave::Saved);
+    GameState again;
+    LoadSettings(ini, again);
+    QCOMPARE(again.Credits, 88);
+    // Listed by bytes: Qt's listing leaves out a name that is not UTF-8.
+    QList<QByteArray> names;
+    if (DIR* d = ::opendir(QFile::encodeName(root.path()).constData())) {
+      while (const dirent* e = ::readdir(d))
+        if (e->d_name != QByteArray(".") && e->d_name != QByteArray("..")) names.append(e->d_name);
+      ::closedir(d);
+    }
+    QCOMPARE(names, QList<QByteArray>{name});
+    QVERIFY(::unlink(ini.constData()) == 0 && ::rmdir(folder.constData()) == 0);  // names QDir cannot remove
   }
 };
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <pwd.h>
 #include <random>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -213,8 +215,7 @@ class TestSettingsFaults : public QObject {
     if (const QString why = Make(found, path, text); !why.isEmpty()) QSKIP(qPrintable(why));
     const ChildRun run = RunBounded([&] {
       GameState s;
-      int left = 0, top = 0;
-      LoadSettings(path, s, left, top, 1, 1);
+      LoadSettings(path, s);
       QByteArray out = QByteArray::number(s.SoundOn) + ' ' + QByteArray::number(s.Credits) + ' ' +
                        QByteArray::number(s.Borrowed) + " picks:";
       for (int i = 0; i < SpotCount; ++i)
@@ -359,6 +360,30 @@ class TestSettingsFaults : public QObject {
         QCOMPARE(spots, (std::vector<int>{71, 72, 73, 74, 75, 76, 77, 78, 79, 80}));
       }
     }
+    // The temporary files the killed saves left are removed by the next save, which leaves none itself.
+    QCOMPARE(SaveSettings(path, a, 1, 1, &error), SettingsSave::Saved);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"TALVIX.INI"});
+  }
+
+  // A save removes the temporary files of earlier saves that no live process holds, and leaves the one a
+  // save still running (another copy of the game) holds locked.
+  void saveRemovesOnlyDeadTemporaries() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = SettingsPath(dir.path() + '/');
+    for (const char* name : {"TALVIX.INI.Dead01", "TALVIX.INI.Live01", "TALVIX.INI.keep"}) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const int live = ::open(QFile::encodeName(dir.filePath("TALVIX.INI.Live01")).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(live >= 0);
+    QVERIFY(::flock(live, LOCK_EX) == 0);
+    QString error;
+    QCOMPARE(SaveSettings(path, StateWithCredits(5, {}), 1, 1, &error), SettingsSave::Saved);
+    ::close(live);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"TALVIX.INI", "TALVIX.INI.Live01", "TALVIX.INI.keep"}));
   }
 };
 

@@ -631,12 +631,13 @@ class TestSounds : public QObject {
     QCOMPARE(beeps.count(), 0);
   }
 
-  // A damaged file leaves one warning in the sound's logging category, which is quiet unless turned on.
+  // A damaged file leaves one warning in the sound's logging category, shown unless turned off.
   // Checked in a copy of this program, since the logging rules of the environment are read at start.
   void damagedFileWarns_data() {
+    QTest::addColumn<QString>("rules");
     QTest::addColumn<bool>("turnedOn");
-    QTest::newRow("turned on") << true;
-    QTest::newRow("by default") << false;
+    QTest::newRow("by default") << QString() << true;
+    QTest::newRow("turned off") << QStringLiteral("talvix.sound.warning=false") << false;
   }
   void damagedFileWarns() {
     const QByteArray folder = qgetenv(DamagedVariable);
@@ -645,13 +646,14 @@ class TestSounds : public QObject {
       for (int i = 0; i < 3; ++i) sounds.Play(seBet);
       return;
     }
+    QFETCH(QString, rules);
     QFETCH(bool, turnedOn);
     const QTemporaryDir dir;
     QVERIFY(Write(dir.filePath(QLatin1String(FileNames[seBet])), Content::Garbage));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(DamagedVariable), dir.path());
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
-    if (turnedOn) env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("talvix.sound.warning=true"));
+    if (!rules.isEmpty()) env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     QString out, err;
     QVERIFY(RunCopy(QStringLiteral("damagedFileWarns:by default"), env, out, err));
     const QString all = out + err;
