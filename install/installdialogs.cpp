@@ -7,11 +7,18 @@
 namespace install {
 
 namespace {
-void Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-  QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-  box.exec();
+int Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+         QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+  QMessageBox box(icon, PlainCaption(caption), text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  return box.exec();
 }
 }  // namespace
+
+QString PlainCaption(const QString& title) {
+  QString out = title;
+  return out.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
 
 void MessageBoxDialogs::ShowError(QWidget* parent, const QString& message) {
   Show(parent, QMessageBox::Critical, QApplication::applicationName(), message + QLatin1Char('.'));
@@ -26,9 +33,8 @@ void MessageBoxDialogs::ShowInformation(QWidget* parent, const QString& caption,
 }
 
 bool MessageBoxDialogs::AskYesNo(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Yes | QMessageBox::No,
-                  parent);
-  return box.exec() == QMessageBox::Yes;
+  return Show(parent, QMessageBox::Information, QStringLiteral("Information"), text,
+              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace install

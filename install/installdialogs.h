@@ -2,12 +2,17 @@
 #pragma once
 // The installer's modal prompts and messages, behind an interface so that a test answers them while the
 // real window runs. Texts and captions are the caller's; each operation fixes the icon and the buttons.
+// Every text and caption is shown as it stands, never read as markup: most of them hold outside text.
 
 #include <QString>
 
 class QWidget;
 
 namespace install {
+
+// `title` for QWidget::setWindowTitle, which would otherwise take a "[*]" in it for the place of the
+// modified mark and drop it.
+QString PlainCaption(const QString& title);
 
 class InstallDialogs {
  public:

@@ -70,6 +70,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   };
   Label2 = new QLabel(QStringLiteral("To Install..."), this);
   place(Label2, "Label2", 9, 8, 360, 38);
+  Label2->setTextFormat(Qt::PlainText);
   Label2->setWordWrap(true);
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label2->setFont(common::SansSerif(11, false));
@@ -95,6 +96,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
 
   Panel1 = new QLabel(this);
   place(Panel1, "Panel1", 8, 152, 361, 29);
+  Panel1->setTextFormat(Qt::PlainText);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setAlignment(Qt::AlignCenter);
   Panel1->setFont(common::SansSerif(13, false));
@@ -153,7 +155,7 @@ void TForm1::FormCreate() {
     if (!pair.second.isEmpty()) section.append(pair);
   const InstallSection texts = ReadInstallSection(section, InstallConfig);
 
-  setWindowTitle(texts.InstallTitle + QStringLiteral(" Setup"));
+  setWindowTitle(PlainCaption(texts.InstallTitle + QStringLiteral(" Setup")));
   Label2->setText(QStringLiteral("To install ") + texts.InstallTitle +
                   QStringLiteral(" to your hard drive, click the INSTALL button below."));
   DirName->setText(TargetFolder(texts.Dir, home));

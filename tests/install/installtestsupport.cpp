@@ -3,12 +3,20 @@
 
 #include "install/tform1.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace install {
 
@@ -31,6 +39,37 @@ QStringList FakeDialogs::Texts(const QString& kind) const {
   for (const ShownMessage& m : Shown)
     if (m.Kind == kind) out.append(m.Text);
   return out;
+}
+
+void AnsweredBoxes::ShowError(QWidget* parent, const QString& message) {
+  AnswerNextBox();
+  Real.ShowError(parent, message);
+}
+void AnsweredBoxes::ShowPlain(QWidget* parent, const QString& caption, const QString& text) {
+  AnswerNextBox();
+  Real.ShowPlain(parent, caption, text);
+}
+void AnsweredBoxes::ShowInformation(QWidget* parent, const QString& caption, const QString& text) {
+  AnswerNextBox();
+  Real.ShowInformation(parent, caption, text);
+}
+bool AnsweredBoxes::AskYesNo(QWidget* parent, const QString& text) {
+  AnswerNextBox();
+  return Real.AskYesNo(parent, text);
+}
+void AnsweredBoxes::AnswerNextBox() {
+  QTimer::singleShot(0, QApplication::instance(), [this] { Answer(); });
+}
+void AnsweredBoxes::Answer() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
+    const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    Shown.append({ShownCaption(*box), box->icon(), box->text(), !label || ShowsMarkup(*label)});
+    box->buttons().first()->click();
+    return;
+  }
+  QTimer::singleShot(5, QApplication::instance(), [this] { Answer(); });
 }
 
 bool RecordingLink::Open() {
@@ -131,6 +170,27 @@ QStringList Tree(const QString& dir) {
   while (it.hasNext()) out.append(QDir(dir).relativeFilePath(it.next()));
   out.sort();
   return out;
+}
+
+bool ShowsMarkup(const QLabel& label) {
+  return label.textFormat() == Qt::RichText || label.textFormat() == Qt::MarkdownText ||
+         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+QString ShownCaption(const QWidget& window) {
+  return window.windowHandle() ? window.windowHandle()->title() : QStringLiteral("(no window)");
+}
+
+OpenWatch::OpenWatch(const QString& path) : Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  if (Fd >= 0) Watch = ::inotify_add_watch(Fd, QFile::encodeName(path).constData(), IN_OPEN);
+}
+OpenWatch::~OpenWatch() {
+  if (Fd >= 0) ::close(Fd);
+}
+bool OpenWatch::Opened() const {
+  alignas(inotify_event) char buffer[4096];
+  if (::read(Fd, buffer, sizeof buffer) > 0) Seen = true;
+  return Seen;
 }
 
 void PressInstall(TForm1& form) {

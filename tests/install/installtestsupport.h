@@ -8,11 +8,14 @@
 #include "install/programmanagerlink.h"
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+
+class QLabel;
 
 namespace install {
 
@@ -36,6 +39,31 @@ class FakeDialogs final : public InstallDialogs {
   QList<ShownMessage> Shown;
   QStringList Texts(const QString& kind) const;
   int Questions = 0;
+};
+
+struct ShownBox {
+  QString Caption;  // as the window system shows it
+  QMessageBox::Icon Icon;
+  QString Text;
+  bool Markup;  // the text was read as markup rather than shown as it stands
+};
+
+// The installer's real message boxes, each answered with its first button as soon as it is up: the
+// caption, icon and text recorded are the ones a user would see.
+class AnsweredBoxes final : public InstallDialogs {
+ public:
+  void ShowError(QWidget* parent, const QString& message) override;
+  void ShowPlain(QWidget* parent, const QString& caption, const QString& text) override;
+  void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override;
+  bool AskYesNo(QWidget* parent, const QString& text) override;
+
+  QList<ShownBox> Shown;
+
+ private:
+  void AnswerNextBox();
+  void Answer();
+
+  MessageBoxDialogs Real;
 };
 
 class RecordingLink final : public ProgramManagerLink {
@@ -85,6 +113,26 @@ QByteArray ReadAll(const QString& path);
 QStringList Tree(const QString& dir);
 // What desktop-file-validate finds wrong with the file at `path`; empty when it is valid.
 QString Validate(const QString& path);
+// True when `label` reads its text as markup (as Qt decides for a label left to guess).
+bool ShowsMarkup(const QLabel& label);
+// The caption the window system shows for `window` (a "[*]" of its title taken as Qt takes it).
+QString ShownCaption(const QWidget& window);
+
+// Tells whether a file was opened since the watch began, by inotify, without touching the file.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const QString& path);
+  ~OpenWatch();
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+  bool IsValid() const { return Watch >= 0; }
+  bool Opened() const;
+
+ private:
+  int Fd = -1, Watch = -1;
+  mutable bool Seen = false;
+};
+
 // Shows the window, waits until it is on screen and clicks Install.
 void PressInstall(TForm1& form);
 

@@ -27,53 +27,6 @@ using namespace install;
 
 namespace {
 
-struct ShownBox {
-  QString Caption;
-  QMessageBox::Icon Icon;
-  QString Text;
-};
-
-// The installer's real message boxes, each answered with its first button as soon as it is up: the
-// caption, icon and text checked are the ones a user would see.
-class AnsweredBoxes final : public InstallDialogs {
- public:
-  void ShowError(QWidget* parent, const QString& message) override {
-    AnswerNextBox();
-    Real.ShowError(parent, message);
-  }
-  void ShowPlain(QWidget* parent, const QString& caption, const QString& text) override {
-    AnswerNextBox();
-    Real.ShowPlain(parent, caption, text);
-  }
-  void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override {
-    AnswerNextBox();
-    Real.ShowInformation(parent, caption, text);
-  }
-  bool AskYesNo(QWidget* parent, const QString& text) override {
-    AnswerNextBox();
-    return Real.AskYesNo(parent, text);
-  }
-
-  QList<ShownBox> Shown;
-
- private:
-  void AnswerNextBox() {
-    QTimer::singleShot(0, QApplication::instance(), [this] { Answer(); });
-  }
-  void Answer() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
-      Shown.append({box->windowTitle(), box->icon(), box->text()});
-      box->buttons().first()->click();
-      return;
-    }
-    QTimer::singleShot(5, QApplication::instance(), [this] { Answer(); });
-  }
-
-  MessageBoxDialogs Real;
-};
-
 // A small tmpfs mounted over `dir` for the lifetime of the guard.
 class TmpfsMount {
  public:
