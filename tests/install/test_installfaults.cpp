@@ -217,6 +217,50 @@ class TestInstallFaults : public QObject {
     QCOMPARE(ReadAll(target + QLatin1Char('/') + stored), b);
   }
 
+  // A diskette folder that cannot be read ends the run with the error report naming it: neither that
+  // diskette nor the installation counts as done.
+  void unreadableDiskette_data() {
+    QTest::addColumn<int>("floppies");
+    QTest::addColumn<QString>("instead");  // what stands at the folder's place once it is gone
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("copied");
+    QTest::newRow("first diskette gone") << 1 << "nothing" << QStringLiteral("File not found") << QStringList{};
+    QTest::newRow("first diskette a file")
+        << 1 << "file" << QString::fromLocal8Bit(std::strerror(ENOTDIR)) << QStringList{};
+    QTest::newRow("second diskette gone")
+        << 2 << "nothing" << QStringLiteral("File not found") << QStringList{QStringLiteral("A.TXT")};
+  }
+
+  void unreadableDiskette() {
+    QFETCH(int, floppies);
+    QFETCH(QString, instead);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, copied);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\nNumberOfFloppys=" + QString::number(floppies) + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    AnsweredBoxes boxes;
+    RecordingLink link;
+    auto form = fx.Start(boxes, link);
+    const auto takeAway = [&] {
+      QVERIFY(QDir().rename(fx.Source(), fx.Path(QStringLiteral("elsewhere"))));
+      if (instead == QLatin1String("file")) QVERIFY(QFile(fx.Source()).open(QIODevice::WriteOnly));
+    };
+    if (floppies == 1)
+      takeAway();
+    else
+      form->FileCopied = [&](const QString&) { takeAway(); };
+    PressInstall(*form);
+    QCOMPARE(boxes.Shown.size(), floppies);  // the prompt for a second diskette comes before the report
+    boxes.Shown.remove(0, floppies - 1);
+    CheckErrorReport(boxes, QStringLiteral("Cannot read the folder ") + fx.Source() + QStringLiteral(": ") + reason +
+                                QLatin1Char('.'));
+    QCOMPARE(Tree(target), copied);
+    QVERIFY(form->Panel1->text() != QStringLiteral("Installation successful !!"));
+    CheckReadyAgain(*form, link);
+  }
+
   // Damaged or hostile compressed files end the run with the copy error and leave nothing under the
   // expanded name; an older file of that name stays as it was.
   void damagedCompressedFile_data() {

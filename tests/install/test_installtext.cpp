@@ -48,6 +48,9 @@ class TestInstallText : public QObject {
     QTest::newRow("floppy count with markup")
         << disk << exe << QByteArray("NumberOfFloppys=<b>\n") << QString() << false << "box"
         << QStringLiteral("'<b>' is not a valid integer value.") << QStringLiteral("Install Utility");
+    QTest::newRow("folder name in the error report")
+        << QStringLiteral("<img src=zz> disk") << exe << QByteArray("InstallTitle=T\n") << QString() << true << "box"
+        << QStringLiteral("Cannot read the folder $DISK: File not found.") << QStringLiteral("Install Utility");
     QTest::newRow("program name in the caption")
         << disk << QStringLiteral("<b>[*]") << QByteArray("none") << QString() << false << "box"
         << QStringLiteral("Installation was impossible , INSTALL.INI was not found !!") << QStringLiteral("<b>[*]");
