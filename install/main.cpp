@@ -7,7 +7,6 @@
 #include "install/tform1.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 using namespace common;
 using namespace install;
@@ -15,14 +14,10 @@ using namespace install;
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   common::InstallFonts();
-  const auto lock = AcquireInstanceLock(InstanceLockPath());
-  if (!lock) {
-    QMessageBox::information(nullptr, QStringLiteral("Installation sous Windows"),
-                             QStringLiteral("Application déja active !!!"));
-    return 0;
-  }
-  QApplication::setApplicationName(QStringLiteral("Install Utility"));
   MessageBoxDialogs dialogs;
+  const auto lock = TakeInstanceOrSay(dialogs);
+  if (!lock) return 0;
+  QApplication::setApplicationName(QStringLiteral("Install Utility"));
   FreedesktopLink link;
   TForm1 form(QApplication::applicationFilePath(), &dialogs, &link);
   if (!form.Loaded()) return 0;

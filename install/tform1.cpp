@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/tform1.h"
 
+#include "install/centreframe.h"
 #include "install/filecopy.h"
 #include "common/fonts/fonts.h"
 #include "common/home/home.h"
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QWindow>
@@ -123,8 +123,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
 
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  CentreFrameOnScreen(this);
 
   DDEClient.OpenAtLoad();
   FormCreate();

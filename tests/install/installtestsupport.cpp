@@ -65,7 +65,7 @@ void AnsweredBoxes::Answer() {
     auto* box = qobject_cast<QMessageBox*>(w);
     if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
     const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    Shown.append({ShownCaption(*box), box->icon(), box->text(), !label || ShowsMarkup(*label)});
+    Shown.append({ShownCaption(*box), box->icon(), box->text(), !label || ShowsMarkup(*label), box->standardButtons()});
     box->buttons().first()->click();
     return;
   }

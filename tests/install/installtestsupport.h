@@ -46,6 +46,7 @@ struct ShownBox {
   QMessageBox::Icon Icon;
   QString Text;
   bool Markup;  // the text was read as markup rather than shown as it stands
+  QMessageBox::StandardButtons Buttons;
 };
 
 // The installer's real message boxes, each answered with its first button as soon as it is up: the

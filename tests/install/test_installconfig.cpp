@@ -240,6 +240,25 @@ class TestInstallConfig : public QObject {
     QVERIFY(AcquireInstanceLock(path));
   }
 
+  // A second copy only says so, in a box with a caption, a text and OK, and no icon.
+  void secondCopySaysSo() {
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    AnsweredBoxes boxes;
+    auto first = TakeInstanceOrSay(boxes);
+    auto second = TakeInstanceOrSay(boxes);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    QVERIFY(first);
+    QVERIFY(!second);
+    QCOMPARE(boxes.Shown.size(), 1);
+    QCOMPARE(boxes.Shown[0].Caption, QStringLiteral("Installation sous Windows"));
+    QCOMPARE(boxes.Shown[0].Text, QStringLiteral("Application déja active !!!"));
+    QCOMPARE(boxes.Shown[0].Icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
   void controlsAndKeys() {
     InstallFixture fx;
     fx.WriteIni("InstallTitle=Orvanta\n");
