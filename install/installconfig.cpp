@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/installconfig.h"
 
+#include "common/home/home.h"
+#include "common/ini/inifile.h"
+#include "install/installdialogs.h"
 #include "install/installlog.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace install {
 
@@ -138,6 +144,30 @@ InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section,
       config.FloppyCount = static_cast<std::uint16_t>(n);
   }
   return out;
+}
+
+std::optional<InstallSection> LoadInstallConfig(const QString& applicationFilePath, InstallDialogs& dialogs) {
+  InstallConfig = InstallConfigRecord();
+  const QString home = common::HomeFolder();
+  InstallConfig.WinDir = common::ConfigHome();
+  InstallConfig.SysDir = home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/lib"));
+  InstallConfig.SourceDir = QFileInfo(applicationFilePath).absolutePath();
+  if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
+
+  const common::IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
+  const common::IniFile::ReadResult read = ini.readResult();
+  if (read == common::IniFile::ReadResult::Missing || read == common::IniFile::ReadResult::NotRegular ||
+      read == common::IniFile::ReadResult::TooLarge) {
+    dialogs.ShowPlain(nullptr, QFileInfo(applicationFilePath).fileName(),
+                      read == common::IniFile::ReadResult::TooLarge
+                          ? QStringLiteral("Installation was impossible , INSTALL.INI is too large !!")
+                          : QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+    return std::nullopt;
+  }
+  QList<QPair<QString, QString>> section;
+  for (const auto& pair : ini.ReadSection(QStringLiteral("Install")))
+    if (!pair.second.isEmpty()) section.append(pair);
+  return ReadInstallSection(section, InstallConfig);
 }
 
 QString TargetFolder(const QString& dir, const QString& home) {

@@ -2,6 +2,7 @@
 // The installer program: one copy at a time, its window, the desktop menu as its Program Manager.
 #include "common/fonts/fonts.h"
 #include "install/freedesktoplink.h"
+#include "install/installconfig.h"
 #include "install/installdialogs.h"
 #include "install/singleinstance.h"
 #include "install/tform1.h"
@@ -19,8 +20,9 @@ int main(int argc, char* argv[]) {
   if (!lock) return 0;
   QApplication::setApplicationName(QStringLiteral("Install Utility"));
   FreedesktopLink link;
-  TForm1 form(QApplication::applicationFilePath(), &dialogs, &link);
-  if (!form.Loaded()) return 0;
+  const std::optional<InstallSection> texts = LoadInstallConfig(QApplication::applicationFilePath(), dialogs);
+  if (!texts) return 0;
+  TForm1 form(QApplication::applicationFilePath(), *texts, &dialogs, &link);
   form.show();
   return QApplication::exec();
 }

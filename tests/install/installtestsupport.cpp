@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/install/installtestsupport.h"
 
+#include "install/installconfig.h"
 #include "install/tform1.h"
 
 #include <QAbstractButton>
@@ -20,17 +21,22 @@
 
 namespace install {
 
+Qt::CursorShape CurrentCursor() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
 void FakeDialogs::ShowError(QWidget*, const QString& message) {
-  Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.')});
+  Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.'), CurrentCursor()});
 }
 void FakeDialogs::ShowPlain(QWidget*, const QString& caption, const QString& text) {
-  Shown.append({QStringLiteral("plain"), caption, text});
+  Shown.append({QStringLiteral("plain"), caption, text, CurrentCursor()});
 }
 void FakeDialogs::ShowInformation(QWidget*, const QString& caption, const QString& text) {
-  Shown.append({QStringLiteral("information"), caption, text});
+  Shown.append({QStringLiteral("information"), caption, text, CurrentCursor()});
 }
 bool FakeDialogs::AskYesNo(QWidget*, const QString& text) {
-  Shown.append({QStringLiteral("question"), QStringLiteral("Information"), text});
+  Shown.append({QStringLiteral("question"), QStringLiteral("Information"), text, CurrentCursor()});
   const int n = Questions++;
   return Answer ? Answer(n) : true;
 }
@@ -127,7 +133,14 @@ void InstallFixture::ClearSource() {
 }
 
 std::unique_ptr<TForm1> InstallFixture::Start(InstallDialogs& dialogs, ProgramManagerLink& link) {
-  return std::make_unique<TForm1>(Source() + QStringLiteral("/INSTALL.EXE"), &dialogs, &link);
+  return StartInstaller(Source() + QStringLiteral("/INSTALL.EXE"), dialogs, link);
+}
+
+std::unique_ptr<TForm1> StartInstaller(const QString& applicationFilePath, InstallDialogs& dialogs,
+                                       ProgramManagerLink& link) {
+  const std::optional<InstallSection> texts = LoadInstallConfig(applicationFilePath, dialogs);
+  if (!texts) return nullptr;
+  return std::make_unique<TForm1>(applicationFilePath, *texts, &dialogs, &link);
 }
 
 QByteArray CompressSzdd(const QByteArray& data, char storedChar) {

@@ -25,7 +25,11 @@ struct ShownMessage {
   QString Kind;  // "error", "plain", "information", "question"
   QString Caption;
   QString Text;
+  Qt::CursorShape Cursor;  // the application's cursor while the message waited
 };
+
+// The cursor the application shows now: its override cursor, else the arrow.
+Qt::CursorShape CurrentCursor();
 
 class FakeDialogs final : public InstallDialogs {
  public:
@@ -97,13 +101,18 @@ class InstallFixture {
   void WriteSourceFile(const QString& name, const QByteArray& data);
   // Removes every file of the source folder except INSTALL.INI.
   void ClearSource();
-  // A window started from the source folder, as if the installer ran from it.
+  // A window started from the source folder, as if the installer ran from it; null when start-up ended.
   std::unique_ptr<TForm1> Start(InstallDialogs& dialogs, ProgramManagerLink& link);
 
  private:
   QTemporaryDir Root;
   QByteArray OldHome, OldConfig, OldData;
 };
+
+// The installer's start-up as the program runs it, for the program file `applicationFilePath`: INSTALL.INI
+// read, then the window made; null when start-up ended the program.
+std::unique_ptr<TForm1> StartInstaller(const QString& applicationFilePath, InstallDialogs& dialogs,
+                                       ProgramManagerLink& link);
 
 // The SZDD form of `data` made by mscompress, with `storedChar` (0 = none) as its stored last letter.
 QByteArray CompressSzdd(const QByteArray& data, char storedChar);

@@ -138,7 +138,7 @@ class TestInstallConfig : public QObject {
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
-    QVERIFY(form->Loaded());
+    QVERIFY(form);
     QVERIFY(form->Gauge1->isHidden());
     const QStringList state = Describe(*form, dialogs.Texts(QStringLiteral("error")));
     for (QString line : expected) {
@@ -185,9 +185,10 @@ class TestInstallConfig : public QObject {
     ini.close();
     FakeDialogs dialogs;
     RecordingLink link;
-    TForm1 form(deep + QStringLiteral("/install"), &dialogs, &link);
     // A source path far beyond 80 characters still finds its INSTALL.INI.
-    QVERIFY(form.Loaded());
+    const auto started = StartInstaller(deep + QStringLiteral("/install"), dialogs, link);
+    QVERIFY(started);
+    TForm1& form = *started;
     QCOMPARE(InstallConfig.SourceDir, deep + QLatin1Char('/'));
     QCOMPARE(InstallConfig.WinDir,
              configHomeSet ? fx.Path(QStringLiteral("config")) : expectedHome + QStringLiteral("/.config"));
@@ -223,7 +224,7 @@ class TestInstallConfig : public QObject {
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
-    QVERIFY(!form->Loaded());
+    QVERIFY(!form);
     QCOMPARE(dialogs.Shown.size(), 1);
     QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
     QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));

@@ -68,8 +68,9 @@ class TestInstallDist : public QObject {
 
     FakeDialogs dialogs;
     FreedesktopLink link;
-    TForm1 form(disk + QStringLiteral("/install"), &dialogs, &link);
-    QVERIFY(form.Loaded());
+    const auto started = StartInstaller(disk + QStringLiteral("/install"), dialogs, link);
+    QVERIFY(started);
+    TForm1& form = *started;
     const QString target = fx.Home() + QStringLiteral("/Orvanta");
     QCOMPARE(form.DirName->text(), target);
     form.show();

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
+#include <QApplication>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
@@ -128,8 +129,16 @@ class TestInstallRun : public QObject {
       return yes;
     };
     RecordingLink link;
-    TForm1 form(fx.Source() + QStringLiteral("/install"), &dialogs, &link);
+    const auto started = StartInstaller(fx.Source() + QStringLiteral("/install"), dialogs, link);
+    QVERIFY(started);
+    TForm1& form = *started;
+    // The hourglass while files are copied, the arrow while a prompt waits and after the run.
+    bool busyWhileCopying = true;
+    form.FileCopied = [&](const QString&) { busyWhileCopying = busyWhileCopying && CurrentCursor() == Qt::WaitCursor; };
     PressInstall(form);
+    QVERIFY(busyWhileCopying);
+    for (const ShownMessage& m : dialogs.Shown) QCOMPARE(m.Cursor, Qt::ArrowCursor);
+    QVERIFY(!QApplication::overrideCursor());
 
     QCOMPARE(dialogs.Texts(QStringLiteral("question")), questions);
     QCOMPARE(Tree(target), installed);

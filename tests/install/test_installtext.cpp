@@ -97,26 +97,26 @@ class TestInstallText : public QObject {
 
     AnsweredBoxes boxes;
     RecordingLink link;
-    TForm1 form(source + QLatin1Char('/') + program, &boxes, &link);
+    const auto form = StartInstaller(source + QLatin1Char('/') + program, boxes, link);
     QString shownText, shownCaption;
     bool markup = false;
-    if (form.Loaded()) {
-      form.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&form));
-      form.grab();
-      shownCaption = ShownCaption(form);
+    if (form) {
+      form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+      form->grab();
+      shownCaption = ShownCaption(*form);
       if (where == QLatin1String("Label2")) {
-        shownText = form.Label2->text();
-        markup = ShowsMarkup(*form.Label2);
+        shownText = form->Label2->text();
+        markup = ShowsMarkup(*form->Label2);
       }
-      form.FileCopied = [&](const QString&) {
-        form.grab();
-        shownText = form.Panel1->text();
-        markup = ShowsMarkup(*form.Panel1);
+      form->FileCopied = [&](const QString&) {
+        form->grab();
+        shownText = form->Panel1->text();
+        markup = ShowsMarkup(*form->Panel1);
       };
       if (gone) QVERIFY(QDir().rename(source, source + QStringLiteral(" gone")));
       if (where != QLatin1String("Label2") && !(where == QLatin1String("box") && !boxes.Shown.isEmpty()))
-        QTest::mouseClick(form.Createbutton, Qt::LeftButton);
+        QTest::mouseClick(form->Createbutton, Qt::LeftButton);
     }
     if (where == QLatin1String("box")) {
       QCOMPARE(boxes.Shown.size(), 1);
