@@ -4,6 +4,7 @@
 // real window runs. Texts and captions are the caller's; each operation fixes the icon and the buttons.
 // Every text and caption is shown as it stands, never read as markup: most of them hold outside text.
 
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -13,6 +14,15 @@ namespace install {
 // `title` for QWidget::setWindowTitle, which would otherwise take a "[*]" in it for the place of the
 // modified mark and drop it.
 QString PlainCaption(const QString& title);
+
+// The kinds of message the installer shows, each with its icon.
+enum class MessageKind {
+  Error,        // the standard error report
+  Plain,        // a message without icon
+  Information,  // a message with the information icon
+  Question,     // the Yes/No prompt, with the information icon
+};
+QMessageBox::Icon IconOf(MessageKind kind);
 
 class InstallDialogs {
  public:

@@ -36,17 +36,6 @@ class TForm1 : public QDialog {
          ProgramManagerLink* link, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLineEdit* DirName;
-  QLineEdit* GroupTitle;
-  QLabel* Panel1;
-  QProgressBar* Gauge1;
-  QPushButton* BitBtn1;
-  QPushButton* Createbutton;
-  DdeClientConv DDEClient;
-
   bool Canceled = false;
   bool ItemsCreated = false;
   std::uint16_t CurrentFloppy = 1;
@@ -62,6 +51,18 @@ class TForm1 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls, each with its member name as its object name.
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLineEdit* DirName;
+  QLineEdit* GroupTitle;
+  QLabel* Panel1;
+  QProgressBar* Gauge1;
+  QPushButton* BitBtn1;
+  QPushButton* Createbutton;
+  DdeClientConv DDEClient;
+
   void FormCreate(const InstallSection& texts);
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
   std::optional<QByteArray> LookupExpandedName(const QByteArray& foundName) const;

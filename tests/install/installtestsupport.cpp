@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextDocument>
@@ -27,20 +29,20 @@ Qt::CursorShape CurrentCursor() {
 }
 
 void FakeDialogs::ShowError(QWidget*, const QString& message) {
-  Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.'), CurrentCursor()});
+  Shown.append({MessageKind::Error, QString(), message + QLatin1Char('.'), CurrentCursor()});
 }
 void FakeDialogs::ShowPlain(QWidget*, const QString& caption, const QString& text) {
-  Shown.append({QStringLiteral("plain"), caption, text, CurrentCursor()});
+  Shown.append({MessageKind::Plain, caption, text, CurrentCursor()});
 }
 void FakeDialogs::ShowInformation(QWidget*, const QString& caption, const QString& text) {
-  Shown.append({QStringLiteral("information"), caption, text, CurrentCursor()});
+  Shown.append({MessageKind::Information, caption, text, CurrentCursor()});
 }
 bool FakeDialogs::AskYesNo(QWidget*, const QString& text) {
-  Shown.append({QStringLiteral("question"), QStringLiteral("Information"), text, CurrentCursor()});
+  Shown.append({MessageKind::Question, QStringLiteral("Information"), text, CurrentCursor()});
   const int n = Questions++;
   return Answer ? Answer(n) : true;
 }
-QStringList FakeDialogs::Texts(const QString& kind) const {
+QStringList FakeDialogs::Texts(MessageKind kind) const {
   QStringList out;
   for (const ShownMessage& m : Shown)
     if (m.Kind == kind) out.append(m.Text);
@@ -206,10 +208,27 @@ bool OpenWatch::Opened() const {
   return Seen;
 }
 
+namespace {
+template <class T>
+T* Named(const TForm1& form, const char* name) {
+  T* control = form.findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  if (!control) qFatal("the installer window has no %s named %s", T::staticMetaObject.className(), name);
+  return control;
+}
+}  // namespace
+
+InstallerControls ControlsOf(const TForm1& form) {
+  return {Named<QLabel>(form, "Label1"),           Named<QLabel>(form, "Label2"),
+          Named<QLabel>(form, "Label3"),           Named<QLabel>(form, "Panel1"),
+          Named<QLineEdit>(form, "DirName"),       Named<QLineEdit>(form, "GroupTitle"),
+          Named<QProgressBar>(form, "Gauge1"),     Named<QPushButton>(form, "BitBtn1"),
+          Named<QPushButton>(form, "Createbutton")};
+}
+
 void PressInstall(TForm1& form) {
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QTest::mouseClick(form.Createbutton, Qt::LeftButton);
+  QTest::mouseClick(ControlsOf(form).Createbutton, Qt::LeftButton);
 }
 
 QString Validate(const QString& path) {

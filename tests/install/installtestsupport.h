@@ -16,13 +16,16 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 
 namespace install {
 
 class TForm1;
 
 struct ShownMessage {
-  QString Kind;  // "error", "plain", "information", "question"
+  MessageKind Kind;
   QString Caption;
   QString Text;
   Qt::CursorShape Cursor;  // the application's cursor while the message waited
@@ -41,7 +44,7 @@ class FakeDialogs final : public InstallDialogs {
   // Answers the n-th question (from 0); unset answers Yes.
   std::function<bool(int)> Answer;
   QList<ShownMessage> Shown;
-  QStringList Texts(const QString& kind) const;
+  QStringList Texts(MessageKind kind) const;
   int Questions = 0;
 };
 
@@ -142,6 +145,17 @@ class OpenWatch {
   int Fd = -1, Watch = -1;
   mutable bool Seen = false;
 };
+
+// The installer window's controls, found as a user's tools find them: by their object names, which are
+// their member names.
+struct InstallerControls {
+  QLabel *Label1, *Label2, *Label3, *Panel1;
+  QLineEdit *DirName, *GroupTitle;
+  QProgressBar* Gauge1;
+  QPushButton *BitBtn1, *Createbutton;
+};
+// Ends the test program when a control is missing: every test that follows would be meaningless.
+InstallerControls ControlsOf(const TForm1& form);
 
 // Shows the window, waits until it is on screen and clicks Install.
 void PressInstall(TForm1& form);

@@ -300,7 +300,7 @@ class TestFreedesktopLink : public QObject {
     PressInstall(*form);
     QDir::setCurrent(oldCwd);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
 
     const QString data = fx.Home() + QStringLiteral("/.local/share");
     const QString config = fx.Home() + QStringLiteral("/.config");
@@ -508,7 +508,7 @@ class TestFreedesktopLink : public QObject {
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     const QString entry = fx.Home() + QStringLiteral("/.local/share/applications/progman-Orvanta/target.desktop");
     QCOMPARE(RawValue(entry, QStringLiteral("Name")), QStringLiteral("target"));
     QCOMPARE(RawValue(entry, QStringLiteral("Exec")), QStringLiteral("xdg-open ") + target + QLatin1Char('/'));

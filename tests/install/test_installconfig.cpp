@@ -30,9 +30,9 @@ QString Joined(const QStringList& fixed) {
 QStringList Describe(const TForm1& form, const QStringList& errors) {
   const InstallConfigRecord& c = InstallConfig;
   return {QStringLiteral("caption: ") + form.windowTitle(),
-          QStringLiteral("Label2: ") + form.Label2->text(),
-          QStringLiteral("DirName: ") + form.DirName->text(),
-          QStringLiteral("GroupTitle: ") + form.GroupTitle->text(),
+          QStringLiteral("Label2: ") + ControlsOf(form).Label2->text(),
+          QStringLiteral("DirName: ") + ControlsOf(form).DirName->text(),
+          QStringLiteral("GroupTitle: ") + ControlsOf(form).GroupTitle->text(),
           QStringLiteral("GroupFile: ") + c.GroupFile,
           QStringLiteral("ExeCount: %1").arg(c.ExeCount),
           QStringLiteral("ExeNames: ") + Joined(c.ExeNames),
@@ -139,8 +139,8 @@ class TestInstallConfig : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     QVERIFY(form);
-    QVERIFY(form->Gauge1->isHidden());
-    const QStringList state = Describe(*form, dialogs.Texts(QStringLiteral("error")));
+    QVERIFY(ControlsOf(*form).Gauge1->isHidden());
+    const QStringList state = Describe(*form, dialogs.Texts(MessageKind::Error));
     for (QString line : expected) {
       line.replace(QStringLiteral("$HOME"), fx.Home());
       QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
@@ -193,7 +193,7 @@ class TestInstallConfig : public QObject {
     QCOMPARE(InstallConfig.WinDir,
              configHomeSet ? fx.Path(QStringLiteral("config")) : expectedHome + QStringLiteral("/.config"));
     QCOMPARE(InstallConfig.SysDir, expectedHome + QStringLiteral("/.local/lib"));
-    QCOMPARE(form.DirName->text(), expectedHome + QStringLiteral("/Games/Orvanta"));
+    QCOMPARE(ControlsOf(form).DirName->text(), expectedHome + QStringLiteral("/Games/Orvanta"));
     QCOMPARE(link.Opens, 1);
     QVERIFY(dialogs.Shown.isEmpty());
   }
@@ -226,7 +226,7 @@ class TestInstallConfig : public QObject {
     auto form = fx.Start(dialogs, link);
     QVERIFY(!form);
     QCOMPARE(dialogs.Shown.size(), 1);
-    QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
+    QCOMPARE(dialogs.Shown[0].Kind, MessageKind::Plain);
     QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));
     QCOMPARE(dialogs.Shown[0].Text, text);
   }
@@ -269,10 +269,10 @@ class TestInstallConfig : public QObject {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->size(), QSize(378, 262));
-    QCOMPARE(form->DirName->geometry(), QRect(120, 80, 249, 24));
-    QCOMPARE(form->Createbutton->geometry(), QRect(256, 224, 105, 33));
-    QCOMPARE(form->BitBtn1->text(), QStringLiteral("&Quit"));
-    QVERIFY(form->Createbutton->isDefault());
+    QCOMPARE(ControlsOf(*form).DirName->geometry(), QRect(120, 80, 249, 24));
+    QCOMPARE(ControlsOf(*form).Createbutton->geometry(), QRect(256, 224, 105, 33));
+    QCOMPARE(ControlsOf(*form).BitBtn1->text(), QStringLiteral("&Quit"));
+    QVERIFY(ControlsOf(*form).Createbutton->isDefault());
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTest::keyClick(form.get(), Qt::Key_Escape);
     QVERIFY(!form->isVisible());

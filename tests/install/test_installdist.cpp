@@ -72,12 +72,12 @@ class TestInstallDist : public QObject {
     QVERIFY(started);
     TForm1& form = *started;
     const QString target = fx.Home() + QStringLiteral("/Orvanta");
-    QCOMPARE(form.DirName->text(), target);
+    QCOMPARE(ControlsOf(form).DirName->text(), target);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.Createbutton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(form).Createbutton, Qt::LeftButton);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form.Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(form).Panel1->text(), QStringLiteral("Installation successful !!"));
 
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/install")));
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/INSTALL.INI")));

@@ -60,8 +60,8 @@ void CheckReadyAgain(const TForm1& form, const RecordingLink& link) {
   QVERIFY(!QApplication::overrideCursor());
   QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   QVERIFY(form.isVisible());
-  QVERIFY(form.Createbutton->isVisible());
-  QVERIFY(form.Createbutton->isEnabled());
+  QVERIFY(ControlsOf(form).Createbutton->isVisible());
+  QVERIFY(ControlsOf(form).Createbutton->isEnabled());
   QVERIFY(link.Commands.isEmpty());
 }
 
@@ -123,14 +123,14 @@ class TestInstallFaults : public QObject {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Tree(target), (QStringList{firstStored, QStringLiteral("BALLAST")}));
     QCOMPARE(ReadAll(target + QLatin1Char('/') + firstStored), plain[firstStored]);
-    QCOMPARE(form->Panel1->text(), first + QStringLiteral(" copied to Hard Drive"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), first + QStringLiteral(" copied to Hard Drive"));
     CheckReadyAgain(*form, link);
     if (QTest::currentTestFailed()) return;
 
     QVERIFY(QFile::remove(ballast));
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(*form).Createbutton, Qt::LeftButton);
     QCOMPARE(boxes.Shown.size(), 1);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(Tree(target), QStringList(plain.keys()));
     for (auto it = plain.cbegin(); it != plain.cend(); ++it)
       QCOMPARE(ReadAll(target + QLatin1Char('/') + it.key()), it.value());
@@ -203,16 +203,16 @@ class TestInstallFaults : public QObject {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Tree(target), QStringList{QStringLiteral("A.TXT")});
     QCOMPARE(ReadAll(target + QStringLiteral("/A.TXT")), a);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("A.TXT copied to Hard Drive"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("A.TXT copied to Hard Drive"));
     CheckReadyAgain(*form, recorder);
     if (QTest::currentTestFailed()) return;
 
     form->FileCopied = nullptr;
     QFile::remove(sourceB);
     fx.WriteSourceFile(found, original);
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(*form).Createbutton, Qt::LeftButton);
     QCOMPARE(boxes.Shown.size(), 1);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(Tree(target), (QStringList{QStringLiteral("A.TXT"), stored, QStringLiteral("C.TXT")}));
     QCOMPARE(ReadAll(target + QLatin1Char('/') + stored), b);
   }
@@ -257,7 +257,7 @@ class TestInstallFaults : public QObject {
     CheckErrorReport(boxes, QStringLiteral("Cannot read the folder ") + fx.Source() + QStringLiteral(": ") + reason +
                                 QLatin1Char('.'));
     QCOMPARE(Tree(target), copied);
-    QVERIFY(form->Panel1->text() != QStringLiteral("Installation successful !!"));
+    QVERIFY(ControlsOf(*form).Panel1->text() != QStringLiteral("Installation successful !!"));
     CheckReadyAgain(*form, link);
   }
 

@@ -81,18 +81,18 @@ class TestInstallFolders : public QObject {
     FakeDialogs dialogs;
     FreedesktopLink link;
     auto form = fx.Start(dialogs, link);
-    form->DirName->setText(typed);
+    ControlsOf(*form).DirName->setText(typed);
     PressInstall(*form);
 
     const QString group = fx.Home() + QStringLiteral("/.local/share/applications/progman-Games");
     if (used.isEmpty()) {
-      QCOMPARE(dialogs.Texts(QStringLiteral("information")), QStringList{QStringLiteral("Icon create has failed !!")});
-      QVERIFY(form->Panel1->text() != QStringLiteral("Installation successful !!"));
+      QCOMPARE(dialogs.Texts(MessageKind::Information), QStringList{QStringLiteral("Icon create has failed !!")});
+      QVERIFY(ControlsOf(*form).Panel1->text() != QStringLiteral("Installation successful !!"));
       QCOMPARE(Tree(group), QStringList{});
       return;
     }
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     const QString folder = homeDir + QLatin1Char('/') + used;
     const QString program = folder + QStringLiteral("/GAME");
     QCOMPARE(ReadAll(program), Script);
@@ -139,13 +139,13 @@ class TestInstallFolders : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     if (typed.isNull())
-      QCOMPARE(form->DirName->text(), used);
+      QCOMPARE(ControlsOf(*form).DirName->text(), used);
     else
-      form->DirName->setText(typed);
+      ControlsOf(*form).DirName->setText(typed);
     PressInstall(*form);
     QDir::setCurrent(oldCwd);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->DirName->text(), used + QLatin1Char('/'));
+    QCOMPARE(ControlsOf(*form).DirName->text(), used + QLatin1Char('/'));
     QCOMPARE(ReadAll(used + QStringLiteral("/A.TXT")), QByteArray("a"));
     QCOMPARE(Tree(fx.Source()), (QStringList{QStringLiteral("A.TXT"), QStringLiteral("INSTALL.INI")}));
   }

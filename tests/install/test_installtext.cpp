@@ -106,17 +106,17 @@ class TestInstallText : public QObject {
       form->grab();
       shownCaption = ShownCaption(*form);
       if (where == QLatin1String("Label2")) {
-        shownText = form->Label2->text();
-        markup = ShowsMarkup(*form->Label2);
+        shownText = ControlsOf(*form).Label2->text();
+        markup = ShowsMarkup(*ControlsOf(*form).Label2);
       }
       form->FileCopied = [&](const QString&) {
         form->grab();
-        shownText = form->Panel1->text();
-        markup = ShowsMarkup(*form->Panel1);
+        shownText = ControlsOf(*form).Panel1->text();
+        markup = ShowsMarkup(*ControlsOf(*form).Panel1);
       };
       if (gone) QVERIFY(QDir().rename(source, source + QStringLiteral(" gone")));
       if (where != QLatin1String("Label2") && !(where == QLatin1String("box") && !boxes.Shown.isEmpty()))
-        QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+        QTest::mouseClick(ControlsOf(*form).Createbutton, Qt::LeftButton);
     }
     if (where == QLatin1String("box")) {
       QCOMPARE(boxes.Shown.size(), 1);
