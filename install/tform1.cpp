@@ -242,6 +242,11 @@ bool TForm1::CopyDiskette() {
 
 void TForm1::CreateButtonClick() {
   const ScopedCursor busy(Qt::WaitCursor);
+  // A folder whose name Qt cannot carry would be written as another, new folder beside it.
+  if (const QString uncarried = UncarriedFolderMessage(); !uncarried.isEmpty()) {
+    Dialogs->ShowError(this, uncarried);
+    return;
+  }
   TargetDir = TargetFolder(DirName->text(), common::HomeFolder());
   if (TargetDir != DirName->text()) DirName->setText(TargetDir);
   if (!QFileInfo(TargetDir).isDir() && (TargetDir.isEmpty() || !QDir().mkpath(TargetDir))) {
