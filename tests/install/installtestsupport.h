@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Test doubles and fixtures for the installer: dialogs that answer at once and record what they showed, a
-// Program Manager link that records commands, SZDD files made from plain data with mscompress, and a
-// temporary home with a source folder.
+// Test doubles and fixtures for the installer: dialogs that answer at once and record what they showed, the
+// real message boxes answered as they come up, a Program Manager link that records commands, the window's
+// controls found by name, SZDD files made from plain data with mscompress, and a temporary home with a
+// source folder.
 
 #include "install/installdialogs.h"
 #include "install/programmanagerlink.h"

@@ -6,12 +6,10 @@
 #include "tests/install/installtestsupport.h"
 #include "install/tform1.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <atomic>
 #include <cerrno>
