@@ -32,8 +32,23 @@ QList<SourceEntry> ListSourceFiles(const QString& sourceDir) {
   QList<SourceEntry> out;
   const QByteArray folder = Native(sourceDir);
   DIR* dir = ::opendir(folder.constData());
-  if (!dir) return out;
-  while (const dirent* d = ::readdir(dir)) {
+  // A diskette that cannot be read must not count as one without files.
+  const auto unreadable = [&sourceDir](int e) {
+    const QString shown =
+        sourceDir.size() > 1 && sourceDir.endsWith(QLatin1Char('/')) ? sourceDir.chopped(1) : sourceDir;
+    return InstallError{QStringLiteral("Cannot read the folder %1: %2").arg(shown, SystemErrorText(e))};
+  };
+  if (!dir) throw unreadable(errno);
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(dir);
+    if (!d) {
+      if (const int e = errno) {
+        ::closedir(dir);
+        throw unreadable(e);
+      }
+      break;
+    }
     const QByteArray name(d->d_name);
     if (name == "." || name == "..") continue;
     struct stat st {};

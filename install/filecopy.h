@@ -27,7 +27,8 @@ struct SourceEntry {
 
 // The regular, non-hidden files of `sourceDir`, sorted by name so every run sees the same order. Names
 // are listed by their bytes, so a name made on another system (not UTF-8) is listed too. Each entry left
-// out (hidden, a folder, a link, a device) leaves a warning.
+// out (hidden, a folder, a link, a device) leaves a warning. Throws InstallError naming the folder and
+// the system's reason when the folder cannot be read.
 QList<SourceEntry> ListSourceFiles(const QString& sourceDir);
 
 // The name of the temporary files that CopyIntoPlace makes, "." + this + six letters or digits.

@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/installconfig.h"
 
+#include "common/home/home.h"
+#include "common/ini/inifile.h"
+#include "install/installdialogs.h"
 #include "install/installlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace install {
 
@@ -138,6 +147,49 @@ InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section,
       config.FloppyCount = static_cast<std::uint16_t>(n);
   }
   return out;
+}
+
+std::optional<InstallSection> LoadInstallConfig(const QString& applicationFilePath, InstallDialogs& dialogs) {
+  InstallConfig = InstallConfigRecord();
+  const QString home = common::HomeFolder();
+  InstallConfig.WinDir = common::ConfigHome();
+  InstallConfig.SysDir = home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/lib"));
+  InstallConfig.SourceDir = QFileInfo(applicationFilePath).absolutePath();
+  if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
+
+  const common::IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
+  const common::IniFile::ReadResult read = ini.readResult();
+  if (read == common::IniFile::ReadResult::Missing || read == common::IniFile::ReadResult::NotRegular ||
+      read == common::IniFile::ReadResult::TooLarge) {
+    dialogs.ShowPlain(nullptr, QFileInfo(applicationFilePath).fileName(),
+                      read == common::IniFile::ReadResult::TooLarge
+                          ? QStringLiteral("Installation was impossible , INSTALL.INI is too large !!")
+                          : QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
+    return std::nullopt;
+  }
+  QList<QPair<QString, QString>> section;
+  for (const auto& pair : ini.ReadSection(QStringLiteral("Install")))
+    if (!pair.second.isEmpty()) section.append(pair);
+  return ReadInstallSection(section, InstallConfig);
+}
+
+bool QtCarries(const QByteArray& bytes) { return QFile::encodeName(QFile::decodeName(bytes)) == bytes; }
+
+QString UncarriedFolderMessage() {
+  QList<QPair<QByteArray, const char*>> folders;
+  const QByteArray home = qgetenv("HOME");
+  if (home.startsWith('/')) {
+    folders.append({home, "HOME"});
+  } else if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir) {
+    folders.append({QByteArray(pw->pw_dir), "the password database"});
+  }
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+    if (const QByteArray value = qgetenv(variable); value.startsWith('/')) folders.append({value, variable});
+  for (const auto& [bytes, source] : folders)
+    if (!QtCarries(bytes))
+      return QStringLiteral("Cannot use the folder %1 named by %2: its name is not in the system's character set")
+          .arg(QFile::decodeName(bytes), QLatin1String(source));
+  return QString();
 }
 
 QString TargetFolder(const QString& dir, const QString& home) {

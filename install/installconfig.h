@@ -3,15 +3,19 @@
 // The installer's configuration: what INSTALL.INI and the system say, filled once at start-up and only
 // read afterwards.
 // Errors: none raised; a missing key or entry gives its default, as the installer's start-up needs a value
-// for every field, and entries cut to their limits leave a warning in install.config.
+// for every field, and entries cut to their limits leave a warning in install.config. Only an INSTALL.INI
+// that cannot be read at all ends the program, after its message.
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace install {
+
+class InstallDialogs;
 
 inline constexpr int MaxListEntries = 10;
 inline constexpr int MaxListText = 40;
@@ -60,6 +64,22 @@ QString LookupValue(const QList<QPair<QString, QString>>& section, const QString
 // Fills the list and count fields of `config` (not the three folders) from the section's pairs, exactly
 // as start-up does, and returns the window texts. Pairs with empty values are ignored.
 InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section, InstallConfigRecord& config);
+
+// Start-up's reading, before the window exists: fills InstallConfig from the system and from the
+// INSTALL.INI beside `applicationFilePath` (the installer's own program file), and returns the window's
+// texts. nullopt once the plain message has told that INSTALL.INI is missing, not a regular file or too
+// large: the program then ends at once.
+std::optional<InstallSection> LoadInstallConfig(const QString& applicationFilePath, InstallDialogs& dialogs);
+
+// True when the QString that Qt makes of `bytes` encodes back to them, so that a path built from it names
+// the same file. Every folder name taken from the environment or the password database passes this test
+// before the installer writes below it.
+bool QtCarries(const QByteArray& bytes);
+
+// The user's folders that a run writes below (HOME, or the password database's home without it, and
+// XDG_CONFIG_HOME and XDG_DATA_HOME where set), checked with QtCarries: the message that refuses the run
+// for the first one Qt cannot carry, or empty when all are carried.
+QString UncarriedFolderMessage();
 
 // The folder that a Dir value or a typed folder names. A leading "~" (alone or before "/") is the home
 // folder and any other relative path is taken from the home folder, so the result never depends on the

@@ -2,12 +2,27 @@
 #pragma once
 // The installer's modal prompts and messages, behind an interface so that a test answers them while the
 // real window runs. Texts and captions are the caller's; each operation fixes the icon and the buttons.
+// Every text and caption is shown as it stands, never read as markup: most of them hold outside text.
 
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
 
 namespace install {
+
+// `title` for QWidget::setWindowTitle, which would otherwise take a "[*]" in it for the place of the
+// modified mark and drop it.
+QString PlainCaption(const QString& title);
+
+// The kinds of message the installer shows, each with its icon.
+enum class MessageKind {
+  Error,        // the standard error report
+  Plain,        // a message without icon
+  Information,  // a message with the information icon
+  Question,     // the Yes/No prompt, with the information icon
+};
+QMessageBox::Icon IconOf(MessageKind kind);
 
 class InstallDialogs {
  public:

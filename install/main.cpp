@@ -2,12 +2,12 @@
 // The installer program: one copy at a time, its window, the desktop menu as its Program Manager.
 #include "common/fonts/fonts.h"
 #include "install/freedesktoplink.h"
+#include "install/installconfig.h"
 #include "install/installdialogs.h"
 #include "install/singleinstance.h"
 #include "install/tform1.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 using namespace common;
 using namespace install;
@@ -15,17 +15,14 @@ using namespace install;
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   common::InstallFonts();
-  const auto lock = AcquireInstanceLock(InstanceLockPath());
-  if (!lock) {
-    QMessageBox::information(nullptr, QStringLiteral("Installation sous Windows"),
-                             QStringLiteral("Application déja active !!!"));
-    return 0;
-  }
-  QApplication::setApplicationName(QStringLiteral("Install Utility"));
   MessageBoxDialogs dialogs;
+  const auto lock = TakeInstanceOrSay(dialogs);
+  if (!lock) return 0;
+  QApplication::setApplicationName(QStringLiteral("Install Utility"));
   FreedesktopLink link;
-  TForm1 form(QApplication::applicationFilePath(), &dialogs, &link);
-  if (!form.Loaded()) return 0;
+  const std::optional<InstallSection> texts = LoadInstallConfig(QApplication::applicationFilePath(), dialogs);
+  if (!texts) return 0;
+  TForm1 form(QApplication::applicationFilePath(), *texts, &dialogs, &link);
   form.show();
   return QApplication::exec();
 }

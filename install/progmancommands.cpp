@@ -81,6 +81,20 @@ std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request)
   return out;
 }
 
+QString GroupCommand(const QString& groupName, const QString& groupFile) {
+  QString out = QStringLiteral("[CreateGroup(") + groupName;
+  if (!groupFile.isEmpty()) out += QLatin1Char(',') + groupFile;
+  return out + QStringLiteral(")]");
+}
+
+QString ItemCommand(const QString& commandLine, const QString& title, const QString& iconFile,
+                    const QString& iconIndex) {
+  QString out = QStringLiteral("[AddItem(") + commandLine + QLatin1Char(',') + title;
+  if (!iconFile.isEmpty()) out += QLatin1Char(',') + iconFile;
+  if (!iconIndex.isEmpty()) out += QLatin1Char(',') + iconIndex;
+  return out + QStringLiteral(")]");
+}
+
 QString ProgmanField(const QString& field) {
   if (field.contains(QLatin1Char('"'))) return field;
   const bool plain = field == field.trimmed() && !field.contains(QLatin1Char(',')) &&

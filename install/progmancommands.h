@@ -21,6 +21,12 @@ struct ProgmanCommand {
 // nullopt when the request is not well formed; then no command of it may run.
 std::optional<QList<ProgmanCommand>> ParseProgmanRequest(const QString& request);
 
+// The requests the installer sends, their fields inserted as they stand and separated by "," alone; an
+// empty group file or icon field is left out with its comma.
+QString GroupCommand(const QString& groupName, const QString& groupFile);
+QString ItemCommand(const QString& commandLine, const QString& title, const QString& iconFile = QString(),
+                    const QString& iconIndex = QString());
+
 // `field` as one argument of a request: unchanged when the reader takes it back as it stands, else in
 // double quotes. A field holding '"' cannot be quoted and is returned unchanged; the reader then refuses it.
 QString ProgmanField(const QString& field);

@@ -12,6 +12,11 @@ namespace install {
 // it. A lock left behind by a process that has ended is taken over.
 std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& lockPath);
 
+class InstallDialogs;
+
+// The lock of InstanceLockPath(); null after telling the user that another copy runs.
+std::unique_ptr<QLockFile> TakeInstanceOrSay(InstallDialogs& dialogs);
+
 // The lock file's place: the runtime folder, else the temporary folder.
 QString InstanceLockPath();
 

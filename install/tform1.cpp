@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/tform1.h"
 
+#include "install/centreframe.h"
 #include "install/filecopy.h"
 #include "common/fonts/fonts.h"
 #include "common/home/home.h"
 #include "install/installconfig.h"
 #include "install/installdialogs.h"
 #include "install/installlog.h"
+#include "install/installplan.h"
 #include "install/lzexpand.h"
 #include "install/progmancommands.h"
 
@@ -20,12 +22,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QWindow>
 #include <cerrno>
-#include "common/ini/inifile.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,14 +52,49 @@ int MakeFolders(const QString& path) {
   return e;
 }
 
+// An override cursor for the guard's life. Qt keeps them as a stack, so an arrow over the hourglass of a
+// run gives the hourglass back when it ends.
+class ScopedCursor {
+ public:
+  explicit ScopedCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+  ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
+  ScopedCursor(const ScopedCursor&) = delete;
+  ScopedCursor& operator=(const ScopedCursor&) = delete;
+};
+
+// The window's dialogs: the caller's, with the arrow while they wait for the user.
+class ArrowDialogs final : public InstallDialogs {
+ public:
+  explicit ArrowDialogs(InstallDialogs& real) : Real(real) {}
+  void ShowError(QWidget* parent, const QString& message) override {
+    const ScopedCursor arrow(Qt::ArrowCursor);
+    Real.ShowError(parent, message);
+  }
+  void ShowPlain(QWidget* parent, const QString& caption, const QString& text) override {
+    const ScopedCursor arrow(Qt::ArrowCursor);
+    Real.ShowPlain(parent, caption, text);
+  }
+  void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override {
+    const ScopedCursor arrow(Qt::ArrowCursor);
+    Real.ShowInformation(parent, caption, text);
+  }
+  bool AskYesNo(QWidget* parent, const QString& text) override {
+    const ScopedCursor arrow(Qt::ArrowCursor);
+    return Real.AskYesNo(parent, text);
+  }
+
+ private:
+  InstallDialogs& Real;
+};
+
 }  // namespace
 
-TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, ProgramManagerLink* link, QWidget* parent)
+TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, InstallDialogs* dialogs,
+               ProgramManagerLink* link, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
       DDEClient(link),
-      ApplicationFilePath(applicationFilePath),
       ProgramFileName(QFileInfo(applicationFilePath).fileName()),
-      Dialogs(dialogs) {
+      Dialogs(std::make_unique<ArrowDialogs>(*dialogs)) {
   setObjectName(QStringLiteral("Form1"));
   setFixedSize(378, 262);
   setFont(common::SansSerif(11, true));
@@ -70,6 +105,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   };
   Label2 = new QLabel(QStringLiteral("To Install..."), this);
   place(Label2, "Label2", 9, 8, 360, 38);
+  Label2->setTextFormat(Qt::PlainText);
   Label2->setWordWrap(true);
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label2->setFont(common::SansSerif(11, false));
@@ -95,6 +131,7 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
 
   Panel1 = new QLabel(this);
   place(Panel1, "Panel1", 8, 152, 361, 29);
+  Panel1->setTextFormat(Qt::PlainText);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setAlignment(Qt::AlignCenter);
   Panel1->setFont(common::SansSerif(13, false));
@@ -121,42 +158,20 @@ TForm1::TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, Prog
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
 
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  CentreFrameOnScreen(this);
 
   DDEClient.OpenAtLoad();
-  FormCreate();
+  FormCreate(texts);
   DirName->setFocus();
 }
 
-void TForm1::FormCreate() {
-  InstallConfig = InstallConfigRecord();
-  const QString home = common::HomeFolder();
-  InstallConfig.WinDir = common::ConfigHome();
-  InstallConfig.SysDir = home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/lib"));
-  InstallConfig.SourceDir = QFileInfo(ApplicationFilePath).absolutePath();
-  if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
+TForm1::~TForm1() = default;
 
-  const common::IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
-  const common::IniFile::ReadResult read = ini.readResult();
-  if (read == common::IniFile::ReadResult::Missing || read == common::IniFile::ReadResult::NotRegular ||
-      read == common::IniFile::ReadResult::TooLarge) {
-    Dialogs->ShowPlain(nullptr, ProgramFileName,
-                       read == common::IniFile::ReadResult::TooLarge
-                           ? QStringLiteral("Installation was impossible , INSTALL.INI is too large !!")
-                           : QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
-    IsLoaded = false;
-    return;
-  }
-  QList<QPair<QString, QString>> section;
-  for (const auto& pair : ini.ReadSection(QStringLiteral("Install")))
-    if (!pair.second.isEmpty()) section.append(pair);
-  const InstallSection texts = ReadInstallSection(section, InstallConfig);
-
-  setWindowTitle(texts.InstallTitle + QStringLiteral(" Setup"));
+void TForm1::FormCreate(const InstallSection& texts) {
+  setWindowTitle(PlainCaption(texts.InstallTitle + QStringLiteral(" Setup")));
   Label2->setText(QStringLiteral("To install ") + texts.InstallTitle +
                   QStringLiteral(" to your hard drive, click the INSTALL button below."));
-  DirName->setText(TargetFolder(texts.Dir, home));
+  DirName->setText(TargetFolder(texts.Dir, common::HomeFolder()));
   GroupTitle->setText(texts.GroupTitle);
   if (!texts.ConversionError.isEmpty()) Dialogs->ShowError(this, texts.ConversionError);
 
@@ -172,15 +187,6 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void TForm1::SetBusy(bool busy) {
-  if (busy == Busy) return;
-  Busy = busy;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
 }
 
 void TForm1::SetOnTop(bool onTop) {
@@ -209,38 +215,25 @@ void TForm1::CopyOneFile(const QString& foundName, const QByteArray& sourcePath,
 }
 
 bool TForm1::CopyDiskette() {
-  const QString ownName = ProgramFileName;
   try {
-    for (const SourceEntry& entry : ListSourceFiles(InstallConfig.SourceDir)) {
-      if (entry.Name.compare(QLatin1String("INSTALL.EXE"), Qt::CaseInsensitive) == 0 ||
-          entry.Name.compare(QLatin1String("INSTALL.INI"), Qt::CaseInsensitive) == 0 || entry.Name == ownName)
-        continue;
-      const std::optional<QByteArray> expanded = LookupExpandedName(entry.NativeName);
-      if (!expanded) throw InstallError{QStringLiteral("Error while copying files !!")};
-      QString destDir;
-      if (InstallConfig.WinDirFiles.contains(entry.Name, Qt::CaseInsensitive))
-        destDir = InstallConfig.WinDir;
-      else if (InstallConfig.SysDirFiles.contains(entry.Name, Qt::CaseInsensitive))
-        destDir = InstallConfig.SysDir;
-      else
-        destDir = DirName->text();
+    const QList<PlannedCopy> plan =
+        PlanDiskette(ListSourceFiles(InstallConfig.SourceDir), InstallConfig, TargetDir, ProgramFileName,
+                     [this](const QByteArray& foundName) { return LookupExpandedName(foundName); });
+    for (const PlannedCopy& copy : plan) {
+      if (!copy.Destination) throw InstallError{QStringLiteral("Error while copying files !!")};
       // The Windows and system folders always existed; their counterparts here may not yet.
-      if (destDir != DirName->text() && !QFileInfo(destDir).isDir())
-        if (const int e = MakeFolders(destDir)) throw InstallError{SystemErrorText(e)};
-      if (!CleanedFolders.contains(destDir)) {
-        RemoveStaleTemporaryFiles(destDir);
-        CleanedFolders.insert(destDir);
+      if (copy.Folder != TargetDir && !QFileInfo(copy.Folder).isDir())
+        if (const int e = MakeFolders(copy.Folder)) throw InstallError{SystemErrorText(e)};
+      if (!CleanedFolders.contains(copy.Folder)) {
+        RemoveStaleTemporaryFiles(copy.Folder);
+        CleanedFolders.insert(copy.Folder);
       }
-      const QString separator = destDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-      const QByteArray destPath = QFile::encodeName(destDir + separator) + *expanded;
-      CopyOneFile(entry.Name, QFile::encodeName(InstallConfig.SourceDir) + entry.NativeName, destPath,
-                  entry.Attributes);
-      DDEClient.NoteInstalledFile(QFile::decodeName(destPath));
-      if (FileCopied) FileCopied(entry.Name);
+      CopyOneFile(copy.Name, copy.Source, *copy.Destination, copy.Mode);
+      DDEClient.NoteInstalledFile(QFile::decodeName(*copy.Destination));
+      if (FileCopied) FileCopied(copy.Name);
     }
   } catch (const InstallError& e) {
     SetOnTop(true);
-    SetBusy(false);
     Dialogs->ShowError(this, e.Message);
     return false;
   }
@@ -248,11 +241,15 @@ bool TForm1::CopyDiskette() {
 }
 
 void TForm1::CreateButtonClick() {
-  SetBusy(true);
-  const QString dir = TargetFolder(DirName->text(), common::HomeFolder());
-  if (dir != DirName->text()) DirName->setText(dir);
-  if (!QFileInfo(dir).isDir() && (dir.isEmpty() || !QDir().mkpath(dir))) {
-    SetBusy(false);
+  const ScopedCursor busy(Qt::WaitCursor);
+  // A folder whose name Qt cannot carry would be written as another, new folder beside it.
+  if (const QString uncarried = UncarriedFolderMessage(); !uncarried.isEmpty()) {
+    Dialogs->ShowError(this, uncarried);
+    return;
+  }
+  TargetDir = TargetFolder(DirName->text(), common::HomeFolder());
+  if (TargetDir != DirName->text()) DirName->setText(TargetDir);
+  if (!QFileInfo(TargetDir).isDir() && (TargetDir.isEmpty() || !QDir().mkpath(TargetDir))) {
     Dialogs->ShowPlain(this, ProgramFileName, QStringLiteral("Create Directory has failed !!"));
     return;
   }
@@ -264,10 +261,8 @@ void TForm1::CreateButtonClick() {
   do {
     Gauge1->show();
     Gauge1->setValue(0);
-    SetBusy(true);
     if (!CopyDiskette()) return;
     if (CurrentFloppy != InstallConfig.FloppyCount) {
-      SetBusy(false);
       Gauge1->setValue(100);
       const QString prompt = QStringLiteral("Insert floppy %1 into drive please...").arg(CurrentFloppy + 1);
       if (!Dialogs->AskYesNo(this, prompt)) {
@@ -280,7 +275,6 @@ void TForm1::CreateButtonClick() {
   SetOnTop(true);
 
   if (Canceled) {
-    SetBusy(false);
     Gauge1->hide();
     Panel1->setText(QStringLiteral("Installation canceled !!"));
     Createbutton->hide();
@@ -293,48 +287,35 @@ void TForm1::CreateButtonClick() {
 void TForm1::CreateGroupAndItems() {
   const QString information = QStringLiteral("Information");
   DDEClient.OpenLink();
-  QString group = QStringLiteral("[CreateGroup(") + GroupTitle->text();
-  if (!InstallConfig.GroupFile.isEmpty()) group += QLatin1Char(',') + InstallConfig.GroupFile;
-  group += QStringLiteral(")]");
-  if (!DDEClient.ExecuteMacro(group)) {
-    SetBusy(false);
+  if (!DDEClient.ExecuteMacro(GroupCommand(GroupTitle->text(), InstallConfig.GroupFile))) {
     Dialogs->ShowInformation(this, information, QStringLiteral("Group create has failed !!"));
     return;
   }
-  if (!DirName->text().endsWith(QLatin1Char('/'))) DirName->setText(DirName->text() + QLatin1Char('/'));
+  // The window shows the folder as the item commands name it, ending in a separator.
+  const QString folder = TargetDir.endsWith(QLatin1Char('/')) ? TargetDir : TargetDir + QLatin1Char('/');
+  DirName->setText(folder);
 
   bool allAccepted = true;
   for (int i = 0; i < InstallConfig.ExeCount; ++i) {
     // Quoted only when the folder holds what the reader would take for a separator (a comma, a bracket, a
     // closing parenthesis, blanks at an end), so ordinary folders give the command as it always was.
-    QString item = QStringLiteral("[AddItem(") + ProgmanField(DirName->text() + InstallConfig.ExeNames[i]) +
-                   QLatin1Char(',') + InstallConfig.ExeTitles[i];
-    if (!InstallConfig.IconNames[i].isEmpty()) item += QLatin1Char(',') + InstallConfig.IconNames[i];
-    if (!InstallConfig.IconNumbers[i].isEmpty()) item += QLatin1Char(',') + InstallConfig.IconNumbers[i];
-    item += QStringLiteral(")]");
-    if (!DDEClient.ExecuteMacro(item)) {
-      SetBusy(false);
+    if (!DDEClient.ExecuteMacro(ItemCommand(ProgmanField(folder + InstallConfig.ExeNames[i]),
+                                            InstallConfig.ExeTitles[i], InstallConfig.IconNames[i],
+                                            InstallConfig.IconNumbers[i]))) {
       Dialogs->ShowInformation(this, information, QStringLiteral("Icon create has failed !!"));
       allAccepted = false;
       break;
     }
   }
   for (int i = 0; i < InstallConfig.WinExeCount; ++i) {
-    const QString item = QStringLiteral("[AddItem(") + InstallConfig.WinExeNames[i] + QLatin1Char(',') +
-                         InstallConfig.WinExeTitles[i] + QStringLiteral(")]");
-    if (!DDEClient.ExecuteMacro(item)) {
-      SetBusy(false);
+    if (!DDEClient.ExecuteMacro(ItemCommand(InstallConfig.WinExeNames[i], InstallConfig.WinExeTitles[i]))) {
       Dialogs->ShowInformation(this, information, QStringLiteral("Icon create has failde !!"));
       allAccepted = false;
       break;
     }
   }
   ItemsCreated = allAccepted;
-  if (!ItemsCreated) {
-    SetBusy(false);
-    return;
-  }
-  SetBusy(false);
+  if (!ItemsCreated) return;
   Gauge1->setValue(100);
   Panel1->setText(QStringLiteral("Installation successful !!"));
   DDEClient.CloseLink();

@@ -4,6 +4,7 @@
 // diskette's files into place on Install, and then creates the Program Manager group and its items.
 
 #include "install/ddeclientconv.h"
+#include "install/installconfig.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -28,24 +30,11 @@ class TForm1 : public QDialog {
   Q_OBJECT
 
  public:
-  // `applicationFilePath` is the installer's own program file; INSTALL.INI and the diskette's files are
-  // looked for beside it. `dialogs` and `link` must outlive the window.
-  TForm1(const QString& applicationFilePath, InstallDialogs* dialogs, ProgramManagerLink* link,
-         QWidget* parent = nullptr);
-
-  // False when start-up ended the program (INSTALL.INI missing): the window must not be shown.
-  bool Loaded() const { return IsLoaded; }
-
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLineEdit* DirName;
-  QLineEdit* GroupTitle;
-  QLabel* Panel1;
-  QProgressBar* Gauge1;
-  QPushButton* BitBtn1;
-  QPushButton* Createbutton;
-  DdeClientConv DDEClient;
+  // `applicationFilePath` is the installer's own program file, whose diskette folder InstallConfig names;
+  // `texts` come from LoadInstallConfig. `dialogs` and `link` must outlive the window.
+  TForm1(const QString& applicationFilePath, const InstallSection& texts, InstallDialogs* dialogs,
+         ProgramManagerLink* link, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   bool Canceled = false;
   bool ItemsCreated = false;
@@ -62,22 +51,31 @@ class TForm1 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FormCreate();
+  // The controls, each with its member name as its object name.
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLineEdit* DirName;
+  QLineEdit* GroupTitle;
+  QLabel* Panel1;
+  QProgressBar* Gauge1;
+  QPushButton* BitBtn1;
+  QPushButton* Createbutton;
+  DdeClientConv DDEClient;
+
+  void FormCreate(const InstallSection& texts);
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
   std::optional<QByteArray> LookupExpandedName(const QByteArray& foundName) const;
   void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
                    mode_t attributes);
   bool CopyDiskette();
   void CreateGroupAndItems();
-  void SetBusy(bool busy);
   void SetOnTop(bool onTop);
 
-  QString ApplicationFilePath;
   QString ProgramFileName;
-  InstallDialogs* Dialogs;
-  bool IsLoaded = true;
-  bool Busy = false;
-  QSet<QString> CleanedFolders;  // destination folders of this run already rid of unfinished copies
+  std::unique_ptr<InstallDialogs> Dialogs;  // the caller's, with the arrow cursor while they wait
+  QString TargetDir;                        // the folder of this run, as DirName named it at Install
+  QSet<QString> CleanedFolders;             // destination folders of this run already rid of unfinished copies
 };
 
 }  // namespace install

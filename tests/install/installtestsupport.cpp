@@ -1,37 +1,85 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/install/installtestsupport.h"
 
+#include "install/installconfig.h"
 #include "install/tform1.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "tests/support/patience.h"
 
 namespace install {
 
+Qt::CursorShape CurrentCursor() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
 void FakeDialogs::ShowError(QWidget*, const QString& message) {
-  Shown.append({QStringLiteral("error"), QString(), message + QLatin1Char('.')});
+  Shown.append({MessageKind::Error, QString(), message + QLatin1Char('.'), CurrentCursor()});
 }
 void FakeDialogs::ShowPlain(QWidget*, const QString& caption, const QString& text) {
-  Shown.append({QStringLiteral("plain"), caption, text});
+  Shown.append({MessageKind::Plain, caption, text, CurrentCursor()});
 }
 void FakeDialogs::ShowInformation(QWidget*, const QString& caption, const QString& text) {
-  Shown.append({QStringLiteral("information"), caption, text});
+  Shown.append({MessageKind::Information, caption, text, CurrentCursor()});
 }
 bool FakeDialogs::AskYesNo(QWidget*, const QString& text) {
-  Shown.append({QStringLiteral("question"), QStringLiteral("Information"), text});
+  Shown.append({MessageKind::Question, QStringLiteral("Information"), text, CurrentCursor()});
   const int n = Questions++;
   return Answer ? Answer(n) : true;
 }
-QStringList FakeDialogs::Texts(const QString& kind) const {
+QStringList FakeDialogs::Texts(MessageKind kind) const {
   QStringList out;
   for (const ShownMessage& m : Shown)
     if (m.Kind == kind) out.append(m.Text);
   return out;
+}
+
+void AnsweredBoxes::ShowError(QWidget* parent, const QString& message) {
+  AnswerNextBox();
+  Real.ShowError(parent, message);
+}
+void AnsweredBoxes::ShowPlain(QWidget* parent, const QString& caption, const QString& text) {
+  AnswerNextBox();
+  Real.ShowPlain(parent, caption, text);
+}
+void AnsweredBoxes::ShowInformation(QWidget* parent, const QString& caption, const QString& text) {
+  AnswerNextBox();
+  Real.ShowInformation(parent, caption, text);
+}
+bool AnsweredBoxes::AskYesNo(QWidget* parent, const QString& text) {
+  AnswerNextBox();
+  return Real.AskYesNo(parent, text);
+}
+void AnsweredBoxes::AnswerNextBox() {
+  QTimer::singleShot(0, QApplication::instance(), [this] { Answer(); });
+}
+void AnsweredBoxes::Answer() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
+    const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    Shown.append({ShownCaption(*box), box->icon(), box->text(), !label || ShowsMarkup(*label), box->standardButtons()});
+    box->buttons().first()->click();
+    return;
+  }
+  QTimer::singleShot(5, QApplication::instance(), [this] { Answer(); });
 }
 
 bool RecordingLink::Open() {
@@ -89,7 +137,14 @@ void InstallFixture::ClearSource() {
 }
 
 std::unique_ptr<TForm1> InstallFixture::Start(InstallDialogs& dialogs, ProgramManagerLink& link) {
-  return std::make_unique<TForm1>(Source() + QStringLiteral("/INSTALL.EXE"), &dialogs, &link);
+  return StartInstaller(Source() + QStringLiteral("/INSTALL.EXE"), dialogs, link);
+}
+
+std::unique_ptr<TForm1> StartInstaller(const QString& applicationFilePath, InstallDialogs& dialogs,
+                                       ProgramManagerLink& link) {
+  const std::optional<InstallSection> texts = LoadInstallConfig(applicationFilePath, dialogs);
+  if (!texts) return nullptr;
+  return std::make_unique<TForm1>(applicationFilePath, *texts, &dialogs, &link);
 }
 
 QByteArray CompressSzdd(const QByteArray& data, char storedChar) {
@@ -134,10 +189,48 @@ QStringList Tree(const QString& dir) {
   return out;
 }
 
+bool ShowsMarkup(const QLabel& label) {
+  return label.textFormat() == Qt::RichText || label.textFormat() == Qt::MarkdownText ||
+         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+QString ShownCaption(const QWidget& window) {
+  return window.windowHandle() ? window.windowHandle()->title() : QStringLiteral("(no window)");
+}
+
+OpenWatch::OpenWatch(const QString& path) : Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  if (Fd >= 0) Watch = ::inotify_add_watch(Fd, QFile::encodeName(path).constData(), IN_OPEN);
+}
+OpenWatch::~OpenWatch() {
+  if (Fd >= 0) ::close(Fd);
+}
+bool OpenWatch::Opened() const {
+  alignas(inotify_event) char buffer[4096];
+  if (::read(Fd, buffer, sizeof buffer) > 0) Seen = true;
+  return Seen;
+}
+
+namespace {
+template <class T>
+T* Named(const TForm1& form, const char* name) {
+  T* control = form.findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  if (!control) qFatal("the installer window has no %s named %s", T::staticMetaObject.className(), name);
+  return control;
+}
+}  // namespace
+
+InstallerControls ControlsOf(const TForm1& form) {
+  return {Named<QLabel>(form, "Label1"),           Named<QLabel>(form, "Label2"),
+          Named<QLabel>(form, "Label3"),           Named<QLabel>(form, "Panel1"),
+          Named<QLineEdit>(form, "DirName"),       Named<QLineEdit>(form, "GroupTitle"),
+          Named<QProgressBar>(form, "Gauge1"),     Named<QPushButton>(form, "BitBtn1"),
+          Named<QPushButton>(form, "Createbutton")};
+}
+
 void PressInstall(TForm1& form) {
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form, PatienceMs));
-  QTest::mouseClick(form.Createbutton, Qt::LeftButton);
+  QTest::mouseClick(ControlsOf(form).Createbutton, Qt::LeftButton);
 }
 
 QString Validate(const QString& path) {

@@ -1,28 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Test doubles and fixtures for the installer: dialogs that answer at once and record what they showed, a
-// Program Manager link that records commands, SZDD files made from plain data with mscompress, and a
-// temporary home with a source folder.
+// Test doubles and fixtures for the installer: dialogs that answer at once and record what they showed, the
+// real message boxes answered as they come up, a Program Manager link that records commands, the window's
+// controls found by name, SZDD files made from plain data with mscompress, and a temporary home with a
+// source folder.
 
 #include "install/installdialogs.h"
 #include "install/programmanagerlink.h"
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
 namespace install {
 
 class TForm1;
 
 struct ShownMessage {
-  QString Kind;  // "error", "plain", "information", "question"
+  MessageKind Kind;
   QString Caption;
   QString Text;
+  Qt::CursorShape Cursor;  // the application's cursor while the message waited
 };
+
+// The cursor the application shows now: its override cursor, else the arrow.
+Qt::CursorShape CurrentCursor();
 
 class FakeDialogs final : public InstallDialogs {
  public:
@@ -34,8 +45,34 @@ class FakeDialogs final : public InstallDialogs {
   // Answers the n-th question (from 0); unset answers Yes.
   std::function<bool(int)> Answer;
   QList<ShownMessage> Shown;
-  QStringList Texts(const QString& kind) const;
+  QStringList Texts(MessageKind kind) const;
   int Questions = 0;
+};
+
+struct ShownBox {
+  QString Caption;  // as the window system shows it
+  QMessageBox::Icon Icon;
+  QString Text;
+  bool Markup;  // the text was read as markup rather than shown as it stands
+  QMessageBox::StandardButtons Buttons;
+};
+
+// The installer's real message boxes, each answered with its first button as soon as it is up: the
+// caption, icon and text recorded are the ones a user would see.
+class AnsweredBoxes final : public InstallDialogs {
+ public:
+  void ShowError(QWidget* parent, const QString& message) override;
+  void ShowPlain(QWidget* parent, const QString& caption, const QString& text) override;
+  void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override;
+  bool AskYesNo(QWidget* parent, const QString& text) override;
+
+  QList<ShownBox> Shown;
+
+ private:
+  void AnswerNextBox();
+  void Answer();
+
+  MessageBoxDialogs Real;
 };
 
 class RecordingLink final : public ProgramManagerLink {
@@ -68,13 +105,18 @@ class InstallFixture {
   void WriteSourceFile(const QString& name, const QByteArray& data);
   // Removes every file of the source folder except INSTALL.INI.
   void ClearSource();
-  // A window started from the source folder, as if the installer ran from it.
+  // A window started from the source folder, as if the installer ran from it; null when start-up ended.
   std::unique_ptr<TForm1> Start(InstallDialogs& dialogs, ProgramManagerLink& link);
 
  private:
   QTemporaryDir Root;
   QByteArray OldHome, OldConfig, OldData;
 };
+
+// The installer's start-up as the program runs it, for the program file `applicationFilePath`: INSTALL.INI
+// read, then the window made; null when start-up ended the program.
+std::unique_ptr<TForm1> StartInstaller(const QString& applicationFilePath, InstallDialogs& dialogs,
+                                       ProgramManagerLink& link);
 
 // The SZDD form of `data` made by mscompress, with `storedChar` (0 = none) as its stored last letter.
 QByteArray CompressSzdd(const QByteArray& data, char storedChar);
@@ -85,6 +127,37 @@ QByteArray ReadAll(const QString& path);
 QStringList Tree(const QString& dir);
 // What desktop-file-validate finds wrong with the file at `path`; empty when it is valid.
 QString Validate(const QString& path);
+// True when `label` reads its text as markup (as Qt decides for a label left to guess).
+bool ShowsMarkup(const QLabel& label);
+// The caption the window system shows for `window` (a "[*]" of its title taken as Qt takes it).
+QString ShownCaption(const QWidget& window);
+
+// Tells whether a file was opened since the watch began, by inotify, without touching the file.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const QString& path);
+  ~OpenWatch();
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+  bool IsValid() const { return Watch >= 0; }
+  bool Opened() const;
+
+ private:
+  int Fd = -1, Watch = -1;
+  mutable bool Seen = false;
+};
+
+// The installer window's controls, found as a user's tools find them: by their object names, which are
+// their member names.
+struct InstallerControls {
+  QLabel *Label1, *Label2, *Label3, *Panel1;
+  QLineEdit *DirName, *GroupTitle;
+  QProgressBar* Gauge1;
+  QPushButton *BitBtn1, *Createbutton;
+};
+// Ends the test program when a control is missing: every test that follows would be meaningless.
+InstallerControls ControlsOf(const TForm1& form);
+
 // Shows the window, waits until it is on screen and clicks Install.
 void PressInstall(TForm1& form);
 

@@ -89,6 +89,45 @@ class TestFreedesktopLink : public QObject {
     QCOMPARE(Describe(ParseProgmanRequest(request)), parsed);
   }
 
+  // The requests the installer builds, and how the reader takes them back.
+  void commandsReadBack_data() {
+    QTest::addColumn<QStringList>("fields");  // a group's name and file, or an item's four fields
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("parsed");
+    QTest::newRow("group with a file") << QStringList{QStringLiteral("Orvanta"), QStringLiteral("TALVIX.GRP")}
+                                       << QStringLiteral("[CreateGroup(Orvanta,TALVIX.GRP)]")
+                                       << QStringLiteral("CreateGroup<Orvanta|TALVIX.GRP>");
+    QTest::newRow("group alone") << QStringList{QStringLiteral("Orvanta"), QString()}
+                                 << QStringLiteral("[CreateGroup(Orvanta)]") << QStringLiteral("CreateGroup<Orvanta>");
+    QTest::newRow("item with icon and index") << QStringList{QStringLiteral("/g/TALVIX.EXE"), QStringLiteral("Orvanta"),
+                                                             QStringLiteral("/g/TALVIX.EXE"), QStringLiteral("0")}
+                                              << QStringLiteral("[AddItem(/g/TALVIX.EXE,Orvanta,/g/TALVIX.EXE,0)]")
+                                              << QStringLiteral("AddItem</g/TALVIX.EXE|Orvanta|/g/TALVIX.EXE|0>");
+    QTest::newRow("item, two fields") << QStringList{QStringLiteral("/g/A.HLP"), QStringLiteral("Help"), QString(),
+                                                     QString()}
+                                      << QStringLiteral("[AddItem(/g/A.HLP,Help)]")
+                                      << QStringLiteral("AddItem</g/A.HLP|Help>");
+    QTest::newRow("index without icon takes the third field")
+        << QStringList{QStringLiteral("/g/A"), QStringLiteral("A"), QString(), QStringLiteral("2")}
+        << QStringLiteral("[AddItem(/g/A,A,2)]") << QStringLiteral("AddItem</g/A|A|2>");
+    QTest::newRow("quoted command line keeps its comma")
+        << QStringList{ProgmanField(QStringLiteral("/g,h/A")), QStringLiteral("A"), QString(), QString()}
+        << QStringLiteral("[AddItem(\"/g,h/A\",A)]") << QStringLiteral("AddItem</g,h/A|A>");
+    QTest::newRow("title with a comma splits, as it always did")
+        << QStringList{QStringLiteral("/g/A"), QStringLiteral("A, B"), QString(), QString()}
+        << QStringLiteral("[AddItem(/g/A,A, B)]") << QStringLiteral("AddItem</g/A|A|B>");
+  }
+
+  void commandsReadBack() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, request);
+    QFETCH(QString, parsed);
+    const QString built = fields.size() == 2 ? GroupCommand(fields[0], fields[1])
+                                             : ItemCommand(fields[0], fields[1], fields[2], fields[3]);
+    QCOMPARE(built, request);
+    QCOMPARE(Describe(ParseProgmanRequest(built)), parsed);
+  }
+
   void execQuoting_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("exec");  // as it stands in the file
@@ -261,7 +300,7 @@ class TestFreedesktopLink : public QObject {
     PressInstall(*form);
     QDir::setCurrent(oldCwd);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
 
     const QString data = fx.Home() + QStringLiteral("/.local/share");
     const QString config = fx.Home() + QStringLiteral("/.config");
@@ -469,7 +508,7 @@ class TestFreedesktopLink : public QObject {
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     const QString entry = fx.Home() + QStringLiteral("/.local/share/applications/progman-Orvanta/target.desktop");
     QCOMPARE(RawValue(entry, QStringLiteral("Name")), QStringLiteral("target"));
     QCOMPARE(RawValue(entry, QStringLiteral("Exec")), QStringLiteral("xdg-open ") + target + QLatin1Char('/'));

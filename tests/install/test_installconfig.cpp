@@ -31,9 +31,9 @@ QString Joined(const QStringList& fixed) {
 QStringList Describe(const TForm1& form, const QStringList& errors) {
   const InstallConfigRecord& c = InstallConfig;
   return {QStringLiteral("caption: ") + form.windowTitle(),
-          QStringLiteral("Label2: ") + form.Label2->text(),
-          QStringLiteral("DirName: ") + form.DirName->text(),
-          QStringLiteral("GroupTitle: ") + form.GroupTitle->text(),
+          QStringLiteral("Label2: ") + ControlsOf(form).Label2->text(),
+          QStringLiteral("DirName: ") + ControlsOf(form).DirName->text(),
+          QStringLiteral("GroupTitle: ") + ControlsOf(form).GroupTitle->text(),
           QStringLiteral("GroupFile: ") + c.GroupFile,
           QStringLiteral("ExeCount: %1").arg(c.ExeCount),
           QStringLiteral("ExeNames: ") + Joined(c.ExeNames),
@@ -139,9 +139,9 @@ class TestInstallConfig : public QObject {
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
-    QVERIFY(form->Loaded());
-    QVERIFY(form->Gauge1->isHidden());
-    const QStringList state = Describe(*form, dialogs.Texts(QStringLiteral("error")));
+    QVERIFY(form);
+    QVERIFY(ControlsOf(*form).Gauge1->isHidden());
+    const QStringList state = Describe(*form, dialogs.Texts(MessageKind::Error));
     for (QString line : expected) {
       line.replace(QStringLiteral("$HOME"), fx.Home());
       QVERIFY2(state.contains(line), qPrintable(line + QStringLiteral("\n in: ") + state.join(QLatin1Char('\n'))));
@@ -186,14 +186,15 @@ class TestInstallConfig : public QObject {
     ini.close();
     FakeDialogs dialogs;
     RecordingLink link;
-    TForm1 form(deep + QStringLiteral("/install"), &dialogs, &link);
     // A source path far beyond 80 characters still finds its INSTALL.INI.
-    QVERIFY(form.Loaded());
+    const auto started = StartInstaller(deep + QStringLiteral("/install"), dialogs, link);
+    QVERIFY(started);
+    TForm1& form = *started;
     QCOMPARE(InstallConfig.SourceDir, deep + QLatin1Char('/'));
     QCOMPARE(InstallConfig.WinDir,
              configHomeSet ? fx.Path(QStringLiteral("config")) : expectedHome + QStringLiteral("/.config"));
     QCOMPARE(InstallConfig.SysDir, expectedHome + QStringLiteral("/.local/lib"));
-    QCOMPARE(form.DirName->text(), expectedHome + QStringLiteral("/Games/Orvanta"));
+    QCOMPARE(ControlsOf(form).DirName->text(), expectedHome + QStringLiteral("/Games/Orvanta"));
     QCOMPARE(link.Opens, 1);
     QVERIFY(dialogs.Shown.isEmpty());
   }
@@ -224,9 +225,9 @@ class TestInstallConfig : public QObject {
     FakeDialogs dialogs;
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
-    QVERIFY(!form->Loaded());
+    QVERIFY(!form);
     QCOMPARE(dialogs.Shown.size(), 1);
-    QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
+    QCOMPARE(dialogs.Shown[0].Kind, MessageKind::Plain);
     QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));
     QCOMPARE(dialogs.Shown[0].Text, text);
   }
@@ -241,6 +242,25 @@ class TestInstallConfig : public QObject {
     QVERIFY(AcquireInstanceLock(path));
   }
 
+  // A second copy only says so, in a box with a caption, a text and OK, and no icon.
+  void secondCopySaysSo() {
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    AnsweredBoxes boxes;
+    auto first = TakeInstanceOrSay(boxes);
+    auto second = TakeInstanceOrSay(boxes);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    QVERIFY(first);
+    QVERIFY(!second);
+    QCOMPARE(boxes.Shown.size(), 1);
+    QCOMPARE(boxes.Shown[0].Caption, QStringLiteral("Installation sous Windows"));
+    QCOMPARE(boxes.Shown[0].Text, QStringLiteral("Application déja active !!!"));
+    QCOMPARE(boxes.Shown[0].Icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
   void controlsAndKeys() {
     InstallFixture fx;
     fx.WriteIni("InstallTitle=Orvanta\n");
@@ -250,10 +270,10 @@ class TestInstallConfig : public QObject {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
     QCOMPARE(form->size(), QSize(378, 262));
-    QCOMPARE(form->DirName->geometry(), QRect(120, 80, 249, 24));
-    QCOMPARE(form->Createbutton->geometry(), QRect(256, 224, 105, 33));
-    QCOMPARE(form->BitBtn1->text(), QStringLiteral("&Quit"));
-    QVERIFY(form->Createbutton->isDefault());
+    QCOMPARE(ControlsOf(*form).DirName->geometry(), QRect(120, 80, 249, 24));
+    QCOMPARE(ControlsOf(*form).Createbutton->geometry(), QRect(256, 224, 105, 33));
+    QCOMPARE(ControlsOf(*form).BitBtn1->text(), QStringLiteral("&Quit"));
+    QVERIFY(ControlsOf(*form).Createbutton->isDefault());
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTest::keyClick(form.get(), Qt::Key_Escape);
     QVERIFY(!form->isVisible());

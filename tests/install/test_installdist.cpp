@@ -69,15 +69,16 @@ class TestInstallDist : public QObject {
 
     FakeDialogs dialogs;
     FreedesktopLink link;
-    TForm1 form(disk + QStringLiteral("/install"), &dialogs, &link);
-    QVERIFY(form.Loaded());
+    const auto started = StartInstaller(disk + QStringLiteral("/install"), dialogs, link);
+    QVERIFY(started);
+    TForm1& form = *started;
     const QString target = fx.Home() + QStringLiteral("/Orvanta");
-    QCOMPARE(form.DirName->text(), target);
+    QCOMPARE(ControlsOf(form).DirName->text(), target);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form, PatienceMs));
-    QTest::mouseClick(form.Createbutton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(form).Createbutton, Qt::LeftButton);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form.Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(form).Panel1->text(), QStringLiteral("Installation successful !!"));
 
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/install")));
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/INSTALL.INI")));

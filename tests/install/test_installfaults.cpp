@@ -6,12 +6,10 @@
 #include "tests/install/installtestsupport.h"
 #include "install/tform1.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <atomic>
 #include <cerrno>
@@ -26,53 +24,6 @@
 using namespace install;
 
 namespace {
-
-struct ShownBox {
-  QString Caption;
-  QMessageBox::Icon Icon;
-  QString Text;
-};
-
-// The installer's real message boxes, each answered with its first button as soon as it is up: the
-// caption, icon and text checked are the ones a user would see.
-class AnsweredBoxes final : public InstallDialogs {
- public:
-  void ShowError(QWidget* parent, const QString& message) override {
-    AnswerNextBox();
-    Real.ShowError(parent, message);
-  }
-  void ShowPlain(QWidget* parent, const QString& caption, const QString& text) override {
-    AnswerNextBox();
-    Real.ShowPlain(parent, caption, text);
-  }
-  void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override {
-    AnswerNextBox();
-    Real.ShowInformation(parent, caption, text);
-  }
-  bool AskYesNo(QWidget* parent, const QString& text) override {
-    AnswerNextBox();
-    return Real.AskYesNo(parent, text);
-  }
-
-  QList<ShownBox> Shown;
-
- private:
-  void AnswerNextBox() {
-    QTimer::singleShot(0, QApplication::instance(), [this] { Answer(); });
-  }
-  void Answer() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (!box || !box->isVisible() || box->buttons().isEmpty()) continue;
-      Shown.append({box->windowTitle(), box->icon(), box->text()});
-      box->buttons().first()->click();
-      return;
-    }
-    QTimer::singleShot(5, QApplication::instance(), [this] { Answer(); });
-  }
-
-  MessageBoxDialogs Real;
-};
 
 // A small tmpfs mounted over `dir` for the lifetime of the guard.
 class TmpfsMount {
@@ -107,8 +58,8 @@ void CheckReadyAgain(const TForm1& form, const RecordingLink& link) {
   QVERIFY(!QApplication::overrideCursor());
   QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   QVERIFY(form.isVisible());
-  QVERIFY(form.Createbutton->isVisible());
-  QVERIFY(form.Createbutton->isEnabled());
+  QVERIFY(ControlsOf(form).Createbutton->isVisible());
+  QVERIFY(ControlsOf(form).Createbutton->isEnabled());
   QVERIFY(link.Commands.isEmpty());
 }
 
@@ -170,14 +121,14 @@ class TestInstallFaults : public QObject {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Tree(target), (QStringList{firstStored, QStringLiteral("BALLAST")}));
     QCOMPARE(ReadAll(target + QLatin1Char('/') + firstStored), plain[firstStored]);
-    QCOMPARE(form->Panel1->text(), first + QStringLiteral(" copied to Hard Drive"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), first + QStringLiteral(" copied to Hard Drive"));
     CheckReadyAgain(*form, link);
     if (QTest::currentTestFailed()) return;
 
     QVERIFY(QFile::remove(ballast));
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(*form).Createbutton, Qt::LeftButton);
     QCOMPARE(boxes.Shown.size(), 1);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(Tree(target), QStringList(plain.keys()));
     for (auto it = plain.cbegin(); it != plain.cend(); ++it)
       QCOMPARE(ReadAll(target + QLatin1Char('/') + it.key()), it.value());
@@ -250,18 +201,62 @@ class TestInstallFaults : public QObject {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Tree(target), QStringList{QStringLiteral("A.TXT")});
     QCOMPARE(ReadAll(target + QStringLiteral("/A.TXT")), a);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("A.TXT copied to Hard Drive"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("A.TXT copied to Hard Drive"));
     CheckReadyAgain(*form, recorder);
     if (QTest::currentTestFailed()) return;
 
     form->FileCopied = nullptr;
     QFile::remove(sourceB);
     fx.WriteSourceFile(found, original);
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(*form).Createbutton, Qt::LeftButton);
     QCOMPARE(boxes.Shown.size(), 1);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(Tree(target), (QStringList{QStringLiteral("A.TXT"), stored, QStringLiteral("C.TXT")}));
     QCOMPARE(ReadAll(target + QLatin1Char('/') + stored), b);
+  }
+
+  // A diskette folder that cannot be read ends the run with the error report naming it: neither that
+  // diskette nor the installation counts as done.
+  void unreadableDiskette_data() {
+    QTest::addColumn<int>("floppies");
+    QTest::addColumn<QString>("instead");  // what stands at the folder's place once it is gone
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("copied");
+    QTest::newRow("first diskette gone") << 1 << "nothing" << QStringLiteral("File not found") << QStringList{};
+    QTest::newRow("first diskette a file")
+        << 1 << "file" << QString::fromLocal8Bit(std::strerror(ENOTDIR)) << QStringList{};
+    QTest::newRow("second diskette gone")
+        << 2 << "nothing" << QStringLiteral("File not found") << QStringList{QStringLiteral("A.TXT")};
+  }
+
+  void unreadableDiskette() {
+    QFETCH(int, floppies);
+    QFETCH(QString, instead);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, copied);
+    InstallFixture fx;
+    const QString target = fx.Path(QStringLiteral("target"));
+    fx.WriteIni(("Dir=" + target + "\nNumberOfFloppys=" + QString::number(floppies) + "\n").toUtf8());
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    AnsweredBoxes boxes;
+    RecordingLink link;
+    auto form = fx.Start(boxes, link);
+    const auto takeAway = [&] {
+      QVERIFY(QDir().rename(fx.Source(), fx.Path(QStringLiteral("elsewhere"))));
+      if (instead == QLatin1String("file")) QVERIFY(QFile(fx.Source()).open(QIODevice::WriteOnly));
+    };
+    if (floppies == 1)
+      takeAway();
+    else
+      form->FileCopied = [&](const QString&) { takeAway(); };
+    PressInstall(*form);
+    QCOMPARE(boxes.Shown.size(), floppies);  // the prompt for a second diskette comes before the report
+    boxes.Shown.remove(0, floppies - 1);
+    CheckErrorReport(boxes, QStringLiteral("Cannot read the folder ") + fx.Source() + QStringLiteral(": ") + reason +
+                                QLatin1Char('.'));
+    QCOMPARE(Tree(target), copied);
+    QVERIFY(ControlsOf(*form).Panel1->text() != QStringLiteral("Installation successful !!"));
+    CheckReadyAgain(*form, link);
   }
 
   // Damaged or hostile compressed files end the run with the copy error and leave nothing under the

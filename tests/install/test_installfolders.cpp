@@ -81,18 +81,18 @@ class TestInstallFolders : public QObject {
     FakeDialogs dialogs;
     FreedesktopLink link;
     auto form = fx.Start(dialogs, link);
-    form->DirName->setText(typed);
+    ControlsOf(*form).DirName->setText(typed);
     PressInstall(*form);
 
     const QString group = fx.Home() + QStringLiteral("/.local/share/applications/progman-Games");
     if (used.isEmpty()) {
-      QCOMPARE(dialogs.Texts(QStringLiteral("information")), QStringList{QStringLiteral("Icon create has failed !!")});
-      QVERIFY(form->Panel1->text() != QStringLiteral("Installation successful !!"));
+      QCOMPARE(dialogs.Texts(MessageKind::Information), QStringList{QStringLiteral("Icon create has failed !!")});
+      QVERIFY(ControlsOf(*form).Panel1->text() != QStringLiteral("Installation successful !!"));
       QCOMPARE(Tree(group), QStringList{});
       return;
     }
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     const QString folder = homeDir + QLatin1Char('/') + used;
     const QString program = folder + QStringLiteral("/GAME");
     QCOMPARE(ReadAll(program), Script);
@@ -139,15 +139,63 @@ class TestInstallFolders : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     if (typed.isNull())
-      QCOMPARE(form->DirName->text(), used);
+      QCOMPARE(ControlsOf(*form).DirName->text(), used);
     else
-      form->DirName->setText(typed);
+      ControlsOf(*form).DirName->setText(typed);
     PressInstall(*form);
     QDir::setCurrent(oldCwd);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->DirName->text(), used + QLatin1Char('/'));
+    QCOMPARE(ControlsOf(*form).DirName->text(), used + QLatin1Char('/'));
     QCOMPARE(ReadAll(used + QStringLiteral("/A.TXT")), QByteArray("a"));
     QCOMPARE(Tree(fx.Source()), (QStringList{QStringLiteral("A.TXT"), QStringLiteral("INSTALL.INI")}));
+  }
+
+  // The user's folders named in bytes that are not UTF-8: the run is refused with a message naming the
+  // folder, and nothing is written anywhere, neither there nor in a look-alike folder beside it. A name in
+  // UTF-8 beyond ASCII is installed into as it stands.
+  void folderNamesFromTheSystemInBytes_data() {
+    QTest::addColumn<QByteArray>("variable");  // set to the fixture's root + "/" + folder
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("HOME in Latin-1") << QByteArray("HOME") << QByteArray("h\xe9") << true;
+    QTest::newRow("XDG_CONFIG_HOME in Latin-1") << QByteArray("XDG_CONFIG_HOME") << QByteArray("c\xe9") << true;
+    QTest::newRow("XDG_DATA_HOME in Latin-1") << QByteArray("XDG_DATA_HOME") << QByteArray("d\xe9") << true;
+    QTest::newRow("HOME in UTF-8") << QByteArray("HOME") << QByteArray("h\xc3\xa9") << false;
+  }
+
+  void folderNamesFromTheSystemInBytes() {
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, refused);
+    InstallFixture fx;
+    const QByteArray root = QFile::encodeName(fx.Path(QString()));
+    const QByteArray named = root + folder;
+    QVERIFY(::mkdir(named.constData(), 0755) == 0);
+    qputenv(variable.constData(), named);
+    if (variable == "HOME") {
+      qunsetenv("XDG_CONFIG_HOME");
+      qunsetenv("XDG_DATA_HOME");
+    }
+    fx.WriteIni("Dir=~/Orvanta\nGroupTitle=G\nExeName=A.TXT\nPutInWinDir=W.INI\n");
+    fx.WriteSourceFile(QStringLiteral("A.TXT"), "a");
+    fx.WriteSourceFile(QStringLiteral("W.INI"), "w");
+    const QStringList before = Tree(fx.Path(QString()));
+    FakeDialogs dialogs;
+    FreedesktopLink link;
+    auto form = fx.Start(dialogs, link);
+    QVERIFY(form);
+    PressInstall(*form);
+    if (!refused) {
+      QCOMPARE(dialogs.Shown.size(), 0);
+      QCOMPARE(ReadAll(QFile::decodeName(named + "/Orvanta/A.TXT")), QByteArray("a"));
+      return;
+    }
+    QCOMPARE(dialogs.Texts(MessageKind::Error),
+             QStringList{QStringLiteral("Cannot use the folder %1 named by %2: its name is not in the system's "
+                                        "character set.")
+                             .arg(QFile::decodeName(named), QString::fromLatin1(variable))});
+    QCOMPARE(Tree(fx.Path(QString())), before);
+    QVERIFY(ControlsOf(*form).Createbutton->isVisible());
   }
 
   // A program is told by its content, not by execute bits that media drop or give to every file; a

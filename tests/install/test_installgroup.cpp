@@ -41,11 +41,11 @@ class TestInstallGroup : public QObject {
         QStringLiteral("[AddItem(NOTEPAD.EXE C:/TALVIX/README.TXT,Read Me)]"),
     };
     QCOMPARE(link.Commands, expected);
-    QCOMPARE(form->DirName->text(), dir);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
-    QCOMPARE(form->Gauge1->value(), 100);
-    QVERIFY(form->Createbutton->isHidden());
-    QCOMPARE(form->focusWidget(), form->BitBtn1);
+    QCOMPARE(ControlsOf(*form).DirName->text(), dir);
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Gauge1->value(), 100);
+    QVERIFY(ControlsOf(*form).Createbutton->isHidden());
+    QCOMPARE(form->focusWidget(), ControlsOf(*form).BitBtn1);
     QVERIFY(!link.IsOpen());
     QCOMPARE(link.Closes, 1);
     QVERIFY(QFileInfo(dir + QStringLiteral("TALVIX.EXE")).isFile());
@@ -129,10 +129,10 @@ class TestInstallGroup : public QObject {
     QStringList expected;
     for (const QString& c : commands) expected.append(QString(c).replace(QStringLiteral("$DIR"), dir));
     QCOMPARE(link.Commands, expected);
-    QCOMPARE(dialogs.Texts(QStringLiteral("information")), messages);
+    QCOMPARE(dialogs.Texts(MessageKind::Information), messages);
     for (const ShownMessage& m : dialogs.Shown) QCOMPARE(m.Caption, QStringLiteral("Information"));
-    QCOMPARE(form->Panel1->text() == QStringLiteral("Installation successful !!"), success);
-    QCOMPARE(form->Createbutton->isHidden(), success);
+    QCOMPARE(ControlsOf(*form).Panel1->text() == QStringLiteral("Installation successful !!"), success);
+    QCOMPARE(ControlsOf(*form).Createbutton->isHidden(), success);
     QCOMPARE(link.IsOpen(), linkOpens && !success);
     // Only the open at load reaches the link: the group step finds it open, or, when that open failed,
     // does not try again.
@@ -141,7 +141,7 @@ class TestInstallGroup : public QObject {
     QVERIFY(QFileInfo(dir + QStringLiteral("/A.EXE")).isFile());
     // After the group command is accepted, the folder in the window ends with the separator.
     if (!link.Commands.isEmpty() && !refuse.contains(QStringLiteral("[CreateGroup")))
-      QCOMPARE(form->DirName->text(), dir + QLatin1Char('/'));
+      QCOMPARE(ControlsOf(*form).DirName->text(), dir + QLatin1Char('/'));
   }
 
   // After a refused item the window stays ready and Install repeats everything, copying included.
@@ -161,7 +161,7 @@ class TestInstallGroup : public QObject {
     QCOMPARE(link.Commands.size(), 4);
     QCOMPARE(link.Commands[3], QStringLiteral("[AddItem(%1/A.EXE,A)]").arg(dir));
     QVERIFY(QFileInfo(dir + QStringLiteral("/A.EXE")).isFile());
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
   }
 };
 

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
+#include <QApplication>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
@@ -129,17 +130,25 @@ class TestInstallRun : public QObject {
       return yes;
     };
     RecordingLink link;
-    TForm1 form(fx.Source() + QStringLiteral("/install"), &dialogs, &link);
+    const auto started = StartInstaller(fx.Source() + QStringLiteral("/install"), dialogs, link);
+    QVERIFY(started);
+    TForm1& form = *started;
+    // The hourglass while files are copied, the arrow while a prompt waits and after the run.
+    bool busyWhileCopying = true;
+    form.FileCopied = [&](const QString&) { busyWhileCopying = busyWhileCopying && CurrentCursor() == Qt::WaitCursor; };
     PressInstall(form);
+    QVERIFY(busyWhileCopying);
+    for (const ShownMessage& m : dialogs.Shown) QCOMPARE(m.Cursor, Qt::ArrowCursor);
+    QVERIFY(!QApplication::overrideCursor());
 
-    QCOMPARE(dialogs.Texts(QStringLiteral("question")), questions);
+    QCOMPARE(dialogs.Texts(MessageKind::Question), questions);
     QCOMPARE(Tree(target), installed);
-    QCOMPARE(form.Panel1->text(), status);
+    QCOMPARE(ControlsOf(form).Panel1->text(), status);
     QCOMPARE(link.Commands.isEmpty(), !groupStep);
-    QVERIFY(form.Createbutton->isHidden());
-    QCOMPARE(form.Gauge1->isHidden(), !groupStep);
-    if (groupStep) QCOMPARE(form.Gauge1->value(), 100);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QVERIFY(ControlsOf(form).Createbutton->isHidden());
+    QCOMPARE(ControlsOf(form).Gauge1->isHidden(), !groupStep);
+    if (groupStep) QCOMPARE(ControlsOf(form).Gauge1->value(), 100);
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{});
     for (const QString& name : installed)
       QVERIFY(
           ReadAll(target + QLatin1Char('/') + name).startsWith(QStringLiteral("contents of %1").arg(name).toUtf8()));
@@ -172,10 +181,10 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{});
     QCOMPARE(Tree(target), QStringList{stored_as});
     QCOMPARE(ReadAll(target + QLatin1Char('/') + stored_as), plain);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
   }
 
   void statusLineNamesTheFoundName() {
@@ -188,7 +197,7 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     dialogs.Answer = [&](int) {
-      statusAtPrompt = form->Panel1->text();
+      statusAtPrompt = ControlsOf(*form).Panel1->text();
       return false;
     };
     PressInstall(*form);
@@ -212,7 +221,7 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{});
     QCOMPARE(Tree(fx.Home() + QStringLiteral("/.local/lib")),
              (QStringList{QStringLiteral("SUPPORT.DLL"), QStringLiteral("ctl3d.dll")}));
     QCOMPARE(Tree(fx.Home() + QStringLiteral("/.config")),
@@ -255,7 +264,7 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{message});
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{message});
     QCOMPARE(Tree(target), QStringList{});
     QVERIFY(link.Commands.isEmpty());
   }
@@ -282,7 +291,7 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{});
     QCOMPARE(ReadAll(fx.Path(file)), QByteArray("a"));
   }
 
@@ -295,10 +304,10 @@ class TestInstallRun : public QObject {
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
     QCOMPARE(dialogs.Shown.size(), 1);
-    QCOMPARE(dialogs.Shown[0].Kind, QStringLiteral("plain"));
+    QCOMPARE(dialogs.Shown[0].Kind, MessageKind::Plain);
     QCOMPARE(dialogs.Shown[0].Caption, QStringLiteral("INSTALL.EXE"));
     QCOMPARE(dialogs.Shown[0].Text, QStringLiteral("Create Directory has failed !!"));
-    QVERIFY(form->Createbutton->isVisible());
+    QVERIFY(ControlsOf(*form).Createbutton->isVisible());
     QVERIFY(link.Commands.isEmpty());
   }
 
@@ -323,7 +332,7 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{});
     QCOMPARE(Tree(target), QStringList{QStringLiteral("PLAIN.TXT")});
     QLoggingCategory::setFilterRules(QString());
   }
@@ -344,7 +353,7 @@ class TestInstallRun : public QObject {
       RecordingLink link;
       auto form = fx.Start(dialogs, link);
       PressInstall(*form);
-      QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+      QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{});
     }
     const QString ro = target + QStringLiteral("/RO.TXT");
     // The copies get the source's bits limited by the umask.
@@ -361,10 +370,10 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{QStringLiteral("File access denied.")});
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{QStringLiteral("File access denied.")});
     QCOMPARE(ReadAll(ro), QByteArray("first"));
-    QCOMPARE(form->Panel1->text(), QStringLiteral("PROG copied to Hard Drive"));
-    QVERIFY(form->Createbutton->isVisible());
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("PROG copied to Hard Drive"));
+    QVERIFY(ControlsOf(*form).Createbutton->isVisible());
     QVERIFY(link.Commands.isEmpty());
     QVERIFY(QFileInfo::exists(target + QStringLiteral("/A.TXT")));
     QCOMPARE(Tree(target).filter(QStringLiteral(".install")), QStringList{});
@@ -495,7 +504,7 @@ class TestInstallRun : public QObject {
     RecordingLink link;
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")), QStringList{});
+    QCOMPARE(dialogs.Texts(MessageKind::Error), QStringList{});
     QCOMPARE(ReadAll(target + QStringLiteral("/FILE.DA_")), contents);
   }
 
@@ -523,7 +532,7 @@ class TestInstallRun : public QObject {
     auto form = fx.Start(dialogs, link);
     PressInstall(*form);
     QCOMPARE(dialogs.Shown.size(), 0);
-    QCOMPARE(form->Panel1->text(), QStringLiteral("Installation successful !!"));
+    QCOMPARE(ControlsOf(*form).Panel1->text(), QStringLiteral("Installation successful !!"));
     QCOMPARE(ReadNative(target, stored), data);
     QCOMPARE(NativeNames(target), QList<QByteArray>{stored});
     // QTemporaryDir cannot remove these names.
@@ -593,8 +602,8 @@ class TestInstallRun : public QObject {
     QVERIFY(QFile::remove(target + QLatin1Char('/') + inTheWay));
     QVERIFY(QDir(target).mkpath(inTheWay + QStringLiteral("/inside")));
     PressInstall(*form);
-    QCOMPARE(dialogs.Texts(QStringLiteral("error")).size(), 1);
-    QCOMPARE(form->Panel1->text(), status);
+    QCOMPARE(dialogs.Texts(MessageKind::Error).size(), 1);
+    QCOMPARE(ControlsOf(*form).Panel1->text(), status);
   }
 
   // Out of the always-on-top layer while copying and back afterwards, on the same window all along.
@@ -628,7 +637,7 @@ class TestInstallRun : public QObject {
       look("prompt");
       return true;
     };
-    QTest::mouseClick(form->Createbutton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(*form).Createbutton, Qt::LeftButton);
     look("after");
     QCOMPARE(seen, (QStringList{
                        QStringLiteral("copying same shown not on top"), QStringLiteral("prompt same shown not on top"),

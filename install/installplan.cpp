@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/installplan.h"
+
+#include <QFile>
+
+namespace install {
+
+QList<PlannedCopy> PlanDiskette(const QList<SourceEntry>& listing, const InstallConfigRecord& config,
+                                const QString& targetFolder, const QString& ownName,
+                                const StoredNameLookup& storedName) {
+  QList<PlannedCopy> plan;
+  const QByteArray sourceDir = QFile::encodeName(config.SourceDir);
+  for (const SourceEntry& entry : listing) {
+    if (entry.Name.compare(QLatin1String("INSTALL.EXE"), Qt::CaseInsensitive) == 0 ||
+        entry.Name.compare(QLatin1String("INSTALL.INI"), Qt::CaseInsensitive) == 0 || entry.Name == ownName)
+      continue;
+    QString folder = targetFolder;
+    if (config.WinDirFiles.contains(entry.Name, Qt::CaseInsensitive))
+      folder = config.WinDir;
+    else if (config.SysDirFiles.contains(entry.Name, Qt::CaseInsensitive))
+      folder = config.SysDir;
+    std::optional<QByteArray> destination = storedName(entry.NativeName);
+    if (destination) {
+      const QString separator = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+      destination->prepend(QFile::encodeName(folder + separator));
+    }
+    plan.append({entry.Name, sourceDir + entry.NativeName, folder, destination, entry.Attributes});
+  }
+  return plan;
+}
+
+}  // namespace install
