@@ -107,7 +107,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
     : QMainWindow(parent),
       OwnClock(clock ? nullptr : std::make_unique<SystemClock>()),
       Clk(clock ? *clock : *OwnClock),
-      OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>(Clk)),
+      OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>()),
       Pump(pump ? *pump : *OwnPump),
       Rules(*this, *this, Pump, Clk),
       Ratio(devicePixelRatioF()),

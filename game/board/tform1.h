@@ -27,7 +27,8 @@ class SoundEffects;
 class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   Q_OBJECT
  public:
-  // `clock` and `pump` are the real ones when null; a given one must outlive the window.
+  // `clock` and `pump` are the real ones when null; a given one must outlive the window, and a clock given
+  // without a pump must count SystemClock's ticks.
   explicit TForm1(const Clock* clock = nullptr, MessagePump* pump = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
