@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
       ++picked;
     }
   }
-  s.Bet = 1;
+  s.Bet = 1; if (qEnvironmentVariableIsSet("NOSOUND")) s.SoundOn = false;
   s.Credits -= 1;
 
   const Measure draw = Run([&] { form.StartBtnClick(); });
