@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
+#include <array>
 #include <memory>
 
 #include "game/rules/clock.h"
@@ -163,6 +164,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   qreal Ratio;
   QSize SurfaceSize;
   QImage SurfaceImage;
+  // The look each spot's cell shows on the surface, -1 where the surface was erased since.
+  std::array<int, SpotCount> SpotShown;
   QImage FallPicture;
   int SpotsWidth = 0, BetWidth = 0, HitsWidth = 0, WinningsWidth = 0;  // label words, in the label font
   int Handlers = 0;
