@@ -1,14 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One real round on the real clock through the main window: how close the draw and the count-up come to
-// their minimum times, and how much processor time a round takes.
+// their minimum times, how much processor time and how many wake-ups they take, and the window's start-up
+// time and memory beside those of a bare Qt window, each in a fresh process.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
-#include "game/rules/draw.h"
 #include "game/board/tform1.h"
+#include "game/rules/draw.h"
+#include "game/rules/geometry.h"
+
+extern char** environ;
 
 using namespace talvix;
 
@@ -25,22 +39,104 @@ class FixedDayClock final : public Clock {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The steady clock in nanoseconds, the same in every process of the machine.
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+long Wakeups() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_nvcsw;
+}
+
 struct Measure {
   double Wall, Cpu;
+  long Wakeups;
 };
 
 template <typename F>
 Measure Run(F&& f) {
   const double cpu0 = CpuSeconds();
+  const long wakeups0 = Wakeups();
   const auto t0 = std::chrono::steady_clock::now();
   f();
-  return {Seconds(std::chrono::steady_clock::now() - t0), CpuSeconds() - cpu0};
+  return {Seconds(std::chrono::steady_clock::now() - t0), CpuSeconds() - cpu0, Wakeups() - wakeups0};
+}
+
+// Peak memory of this process, in kB (VmHWM: counted from its own start, unlike the resource usage that
+// a spawned child inherits from its parent).
+long PeakKb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+  std::fclose(f);
+  return kb;
+}
+
+// The child's part of the start-up figure: a window shown and painted; prints the time since `spawnedNs`
+// (the steady clock) and the peak memory.
+int StartOnly(bool game, long long spawnedNs) {
+  std::unique_ptr<QWidget> window;
+  if (game) {
+    window = std::make_unique<TForm1>();
+  } else {
+    window = std::make_unique<QWidget>();
+    window->resize(ClientWidth, ClientHeight);
+  }
+  window->show();
+  QApplication::processEvents();
+  window->repaint();
+  std::printf("%lld %ld\n", NowNs() - spawnedNs, PeakKb());
+  return 0;
+}
+
+struct Start {
+  double Seconds = 0;
+  double PeakMb = 0;
+};
+
+// Runs this program as `--start-only game|bare NS` and reads what it printed.
+Start SpawnStart(const char* self, const char* what) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const std::string spawned = std::to_string(NowNs());
+  const char* argv[] = {self, "--start-only", what, spawned.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  const int spawnError = posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  Start start;
+  if (spawnError == 0) {
+    FILE* f = fdopen(out[0], "r");
+    long long ns = 0;
+    long kb = 0;
+    if (f && std::fscanf(f, "%lld %ld", &ns, &kb) == 2) start = {double(ns) / 1e9, double(kb) / 1024};
+    if (f) std::fclose(f);
+    waitpid(pid, nullptr, 0);
+  } else {
+    close(out[0]);
+  }
+  return start;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 }  // namespace
 
@@ -48,7 +144,10 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   QApplication app(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--start-only") == 0)
+    return StartOnly(std::strcmp(argv[2], "game") == 0, std::atoll(argv[3]));
 
   FixedDayClock clock;
   GameState probe;
@@ -77,13 +176,34 @@ int main(int argc, char* argv[]) {
   const Measure draw = Run([&] { form.StartBtnClick(); });
   const Measure countUp = Run([&] { form.Rules.CountUpWin(30); });
   const double countUpPaced = countUp.Wall - 0.5;
+  // The same round once more without sound: what the board costs on its own. Start repeats the stake.
+  s.SoundOn = false;
+  const Measure silent = Run([&] { form.StartBtnClick(); });
 
   std::printf("round benchmark (offscreen, real clock)\n");
-  std::printf("  draw of 20 balls   %7.3f s   minimum 5.350 s   ratio %.4f\n", draw.Wall, draw.Wall / 5.35);
-  std::printf("  count-up of 30     %7.3f s   minimum 3.210 s   ratio %.4f (after the 0.5 s pause)\n", countUpPaced,
-              countUpPaced / 3.21);
-  std::printf("  CPU during draw    %7.3f s   %5.2f %% of wall time\n", draw.Cpu, 100.0 * draw.Cpu / draw.Wall);
-  std::printf("  CPU during count-up%7.3f s   %5.2f %% of wall time\n", countUp.Cpu,
-              100.0 * countUp.Cpu / countUp.Wall);
+  std::printf("  draw of 20 balls   %7.3f s   minimum 5.350 s   ratio %.4f (goal 1.003)\n", draw.Wall,
+              draw.Wall / 5.35);
+  std::printf("  count-up of 30     %7.3f s   minimum 3.210 s   ratio %.4f (goal 1.002; after the 0.5 s pause)\n",
+              countUpPaced, countUpPaced / 3.21);
+  std::printf("  CPU during draw    %7.3f s   %5.2f %% of wall time (goal 0.5 %%), %ld wake-ups\n", draw.Cpu,
+              100.0 * draw.Cpu / draw.Wall, draw.Wakeups);
+  std::printf("  the same, silent   %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", silent.Cpu,
+              100.0 * silent.Cpu / silent.Wall, silent.Wakeups);
+  std::printf("  CPU during count-up%7.3f s   %5.2f %% of wall time, %ld wake-ups\n", countUp.Cpu,
+              100.0 * countUp.Cpu / countUp.Wall, countUp.Wakeups);
+
+  // Start-up and memory: medians of five fresh processes each, taken by turns.
+  std::vector<double> gameTime, bareTime, gamePeak, barePeak;
+  for (int i = 0; i < 5; ++i) {
+    const Start g = SpawnStart(argv[0], "game");
+    const Start b = SpawnStart(argv[0], "bare");
+    gameTime.push_back(g.Seconds);
+    bareTime.push_back(b.Seconds);
+    gamePeak.push_back(g.PeakMb);
+    barePeak.push_back(b.PeakMb);
+  }
+  const double gt = Median(gameTime), bt = Median(bareTime), gm = Median(gamePeak), bm = Median(barePeak);
+  std::printf("  start-up           %7.3f s   bare Qt window %.3f s   ratio %.3f\n", gt, bt, gt / bt);
+  std::printf("  peak memory        %7.1f MB  bare Qt window %.1f MB  ratio %.3f\n", gm, bm, gm / bm);
   return 0;
 }

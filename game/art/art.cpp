@@ -55,14 +55,18 @@ void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture) 
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture, const QRect& source) {
   const qreal d = picture.devicePixelRatio();
   const qreal device = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-  if (d == 1 && device == 1 && target.size() == source.size()) {
-    painter.drawImage(target.topLeft(), picture, source);
+  const QRectF deviceSource(source.x() * d, source.y() * d, source.width() * d, source.height() * d);
+  const QPointF deviceAt = QPointF(target.topLeft()) * d;
+  if (d == device && target.size() == source.size() && deviceAt == QPointF(deviceAt.toPoint()) &&
+      deviceSource == QRectF(deviceSource.toRect())) {
+    // Device pixel onto device pixel: a plain copy. Given as a point, not as a target rectangle, so that
+    // Qt does not take the copy for a scaling one.
+    painter.drawImage(QPointF(target.topLeft()), picture, deviceSource);
     return;
   }
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(target), picture,
-                    QRectF(source.x() * d, source.y() * d, source.width() * d, source.height() * d));
+  painter.drawImage(QRectF(target), picture, deviceSource);
   painter.restore();
 }
 

@@ -25,8 +25,8 @@ const QImage& Picture(const QString& name, qreal ratio = 1);
 QIcon Glyph(const QString& name);
 
 // Draws `picture` so that it covers `target` (logical pixels) on `painter`: a plain copy where picture and
-// device are both at ratio 1 and the sizes agree, so that nothing changes there by a single pixel; else
-// scaled smoothly from the picture's device pixels to the device's.
+// device share a ratio, the sizes agree and the target lies on whole device pixels, so that nothing
+// changes there by a single pixel; else scaled smoothly from the picture's device pixels to the device's.
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture);
 // The same for the part `source` (logical pixels of the picture) of `picture`.
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture, const QRect& source);

@@ -23,9 +23,13 @@ void ClientArea::paintEvent(QPaintEvent* event) {
   // A screen of another ratio that announced itself by no event of its own.
   if (Form.Surface().devicePixelRatio() != devicePixelRatioF()) Form.ClientResized(size());
   QPainter p(this);
-  const QRect r = event->rect();
-  p.fillRect(r, Qt::black);
-  DrawPicture(p, r, Form.Surface(), r);
+  const QImage& surface = Form.Surface();
+  // Rectangle by rectangle: a ball and a counter changed in one frame are two small copies, not the
+  // stretch of the board between them.
+  for (const QRect& r : event->region()) DrawPicture(p, r, surface, r);
+  // Only a size the surface has not caught up with yet leaves a part that it does not cover.
+  for (const QRect& r : event->region() - QRect(QPoint(0, 0), surface.deviceIndependentSize().toSize()))
+    p.fillRect(r, Qt::black);
 }
 
 void ClientArea::resizeEvent(QResizeEvent*) { Form.ClientResized(size()); }

@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board/qtmessagepump.h"
 
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
-#include <chrono>
-#include <thread>
+#include <QLoggingCategory>
+#include <cerrno>
+#include <cstring>
+
+#include "game/rules/clock.h"
 
 namespace talvix {
 
 namespace {
+Q_LOGGING_CATEGORY(lcPump, "talvix.pump", QtWarningMsg)
+
+timespec MonotonicAt(std::int64_t tick) {
+  const std::int64_t ns = tick * SystemClock::NanosecondsPerTick;
+  return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
 class QtPumpTimer final : public PumpTimer {
  public:
   QtPumpTimer(int intervalMs, std::function<void()> tick) {
@@ -28,27 +42,54 @@ class QtPumpTimer final : public PumpTimer {
 };
 }  // namespace
 
-QtMessagePump::QtMessagePump(const Clock& clock) : Clk(clock) {
+QtMessagePump::QtMessagePump() : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  if (WakeFd >= 0) {
+    WakeNotifier = std::make_unique<QSocketNotifier>(WakeFd, QSocketNotifier::Read);
+    QObject::connect(WakeNotifier.get(), &QSocketNotifier::activated, [fd = WakeFd] {
+      // Reading the expiry count ends the timer's readiness, so the loop does not wake for it again.
+      std::uint64_t expiries = 0;
+      [[maybe_unused]] const ssize_t n = ::read(fd, &expiries, sizeof expiries);
+    });
+    return;
+  }
+  qCWarning(lcPump).noquote() << "no kernel timer for the round's waits:" << std::strerror(errno)
+                              << "- they wake on whole milliseconds";
   Wake.setSingleShot(true);
   Wake.setTimerType(Qt::PreciseTimer);
+}
+
+QtMessagePump::~QtMessagePump() {
+  WakeNotifier.reset();
+  if (WakeFd >= 0) ::close(WakeFd);
 }
 
 void QtMessagePump::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void QtMessagePump::WaitForMessages(std::int64_t deadline) {
-  const std::int64_t left = deadline - Clk.Ticks();
-  if (left <= 0) {
+  const std::int64_t now = SystemClock::Nanoseconds();
+  if (now >= deadline * SystemClock::NanosecondsPerTick) {
     ProcessMessages();
     return;
   }
-  Wake.start(static_cast<int>(std::min<std::int64_t>(left, 1'000'000'000)));
+  if (WakeFd >= 0) {
+    // Arming anew also drops an expiry of an earlier wait that messages ended before its deadline.
+    const itimerspec at{{0, 0}, MonotonicAt(deadline)};
+    timerfd_settime(WakeFd, TFD_TIMER_ABSTIME, &at, nullptr);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return;
+  }
+  const std::int64_t left = deadline * SystemClock::NanosecondsPerTick - now;
+  // Qt counts whole milliseconds: rounded up, so that the wait does not wake before its deadline.
+  Wake.start(static_cast<int>(std::min<std::int64_t>(
+      (left + SystemClock::NanosecondsPerTick - 1) / SystemClock::NanosecondsPerTick, 1'000'000'000)));
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   Wake.stop();
 }
 
 void QtMessagePump::SleepUntil(std::int64_t deadline) {
-  const std::int64_t left = deadline - Clk.Ticks();
-  if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(left));
+  const timespec at = MonotonicAt(deadline);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
 }
 
 std::unique_ptr<PumpTimer> QtMessagePump::CreateTimer(int intervalMs, std::function<void()> tick) {

@@ -1,26 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The real message pump: Qt's event loop, precise Qt timers and the given clock's ticks. A wait blocks in
-// the event loop until the next event or its deadline; it never spins.
+// The real message pump: Qt's event loop and Qt timers, with deadlines in SystemClock's ticks. A wait
+// blocks in the event loop and is woken by a kernel timer of nanosecond grain set to the first moment of
+// its deadline's tick, so it wakes neither before the deadline nor a millisecond after it; it never spins.
+// Errors: where no such timer can be made, one warning in talvix.pump, and the waits wake by Qt's timers
+// of whole milliseconds, up to a millisecond late.
 
+#include <QSocketNotifier>
 #include <QTimer>
+#include <memory>
 
-#include "game/rules/clock.h"
 #include "game/rules/messagepump.h"
 
 namespace talvix {
 
 class QtMessagePump final : public MessagePump {
  public:
-  explicit QtMessagePump(const Clock& clock);
+  QtMessagePump();
+  ~QtMessagePump() override;
+  QtMessagePump(const QtMessagePump&) = delete;
+  QtMessagePump& operator=(const QtMessagePump&) = delete;
+
   void ProcessMessages() override;
   void WaitForMessages(std::int64_t deadline) override;
   void SleepUntil(std::int64_t deadline) override;
   std::unique_ptr<PumpTimer> CreateTimer(int intervalMs, std::function<void()> tick) override;
 
  private:
-  const Clock& Clk;
-  QTimer Wake;  // fires at a wait's deadline, so that the blocked event loop returns
+  int WakeFd;  // the kernel timer (timerfd), or -1
+  std::unique_ptr<QSocketNotifier> WakeNotifier;
+  QTimer Wake;  // in place of the kernel timer where there is none
 };
 
 }  // namespace talvix

@@ -101,12 +101,13 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
     : QMainWindow(parent),
       OwnClock(clock ? nullptr : std::make_unique<SystemClock>()),
       Clk(clock ? *clock : *OwnClock),
-      OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>(Clk)),
+      OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>()),
       Pump(pump ? *pump : *OwnPump),
       Rules(*this, *this, Pump, Clk),
       Ratio(devicePixelRatioF()),
       SurfaceSize(ClientWidth, ClientHeight),
       SurfaceImage(Canvas(SurfaceSize)) {
+  SpotShown.fill(-1);
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(Caption);
   // A sizeable frame with the system menu and the minimise button, and no maximise button.
@@ -279,6 +280,7 @@ void TForm1::changeEvent(QEvent* event) {
 // Every full repaint, New Game's too, starts from the client area erased in black.
 void TForm1::FormPaint() {
   SurfaceImage.fill(Qt::black);
+  SpotShown.fill(-1);
   Client->update();
   for (int i = 0; i < SpotCount; ++i) PaintSpot(i, Rules.State.Spots[static_cast<std::size_t>(i)]);
   for (int slot = 0; slot < BallCount; ++slot) PaintStripSlot(slot);
@@ -286,6 +288,11 @@ void TForm1::FormPaint() {
 }
 
 void TForm1::PaintSpot(int index, SpotState look) {
+  // A round begins by painting every spot in its look, most of them in the look they already show: 80
+  // numbers would be laid out anew for nothing.
+  int& shown = SpotShown[static_cast<std::size_t>(index)];
+  if (shown == look) return;
+  shown = look;
   QImage bitmap = Canvas(QSize(48, 32));
   QPainter p(&bitmap);
   const Look* l = LookOf(look);

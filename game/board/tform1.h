@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -29,7 +30,8 @@ class SoundEffects;
 class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   Q_OBJECT
  public:
-  // `clock` and `pump` are the real ones when null; a given one must outlive the window.
+  // `clock` and `pump` are the real ones when null; a given one must outlive the window, and a clock given
+  // without a pump must count SystemClock's ticks.
   explicit TForm1(const Clock* clock = nullptr, MessagePump* pump = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -169,6 +171,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   qreal Ratio;
   QSize SurfaceSize;
   QImage SurfaceImage;
+  // The look each spot's cell shows on the surface, -1 where the surface was erased since.
+  std::array<int, SpotCount> SpotShown;
   QImage FallPicture;
   int SpotsWidth = 0, BetWidth = 0, HitsWidth = 0, WinningsWidth = 0;  // label words, in the label font
   int Handlers = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/rules/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 
 namespace talvix {
@@ -17,9 +19,10 @@ TimeOfDay SystemClock::UtcTimeOfDay() const {
   return t;
 }
 
-std::int64_t SystemClock::Ticks() const {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+std::int64_t SystemClock::Nanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
 }  // namespace talvix

@@ -22,11 +22,15 @@ class Clock {
   virtual std::int64_t Ticks() const = 0;
 };
 
-// The real system clock.
+// The real system clock. Its ticks are the whole milliseconds of CLOCK_MONOTONIC: tick t begins at the
+// moment that clock reads t × 1 000 000 ns, which is where the real waits wake.
 class SystemClock final : public Clock {
  public:
   TimeOfDay UtcTimeOfDay() const override;
-  std::int64_t Ticks() const override;
+  std::int64_t Ticks() const override { return Nanoseconds() / NanosecondsPerTick; }
+  static constexpr std::int64_t NanosecondsPerTick = 1'000'000;
+  // CLOCK_MONOTONIC now.
+  static std::int64_t Nanoseconds();
 };
 
 }  // namespace talvix
