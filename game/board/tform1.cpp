@@ -81,17 +81,6 @@ bool StoredInteger(const common::IniFile& file, const QString& key) {
   return file.ReadInteger(QStringLiteral("Settings"), key, 0) == file.ReadInteger(QStringLiteral("Settings"), key, 1);
 }
 
-// A message box that stands in the middle of the screen rather than over its owner.
-class CentredBox final : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    CenterOnScreen(this);
-  }
-};
 }  // namespace
 
 TForm1::Running::Running(TForm1& form) : Form(form) { ++Form.Handlers; }
@@ -185,9 +174,15 @@ void TForm1::FormCreate() {
   const QString settings = SettingsPath(WindowsDir);
   LoadSettings(settings, s, StartLeft, StartTop, byClient.x(), byClient.y());
   const common::IniFile stored(QDir::isAbsolutePath(settings) ? settings : QString());
-  const bool leftStored = StoredInteger(stored, QStringLiteral("Left"));
-  const bool topStored = StoredInteger(stored, QStringLiteral("Top"));
   StoredPlace = QPoint(StartLeft, StartTop);
+  // A stored place from which no part of the window could be seen on any screen counts as none.
+  const bool onScreen = CanBeOnScreen(StoredPlace, frameGeometry().size());
+  const bool leftStored = onScreen && StoredInteger(stored, QStringLiteral("Left"));
+  const bool topStored = onScreen && StoredInteger(stored, QStringLiteral("Top"));
+  if (!onScreen) {
+    StartLeft = byClient.x();
+    StartTop = byClient.y();
+  }
   // The native window does not exist yet, so the point is taken as the outer frame's corner.
   move(StartLeft, StartTop);
   if (!leftStored || !topStored)
@@ -449,14 +444,7 @@ void TForm1::PaintBonusFrame(int slot, int frame) {
 
 void TForm1::PlaySound(SoundEffect effect) { Sounds->Play(effect); }
 void TForm1::ShowNotice(const QString& text) {
-  ShowMessage(QStringLiteral("Information"), text, QMessageBox::Information);
-}
-
-void TForm1::ShowMessage(const QString& caption, const QString& text, int icon) {
-  CentredBox box(static_cast<QMessageBox::Icon>(icon), caption,
-                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok, this);
-  box.setWindowModality(Qt::WindowModal);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
 // ---- the mouse, the picture buttons and the keys ----
@@ -575,7 +563,7 @@ bool TForm1::FormClose() {
   const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
   const SettingsSave saved = SaveSettings(SettingsPath(WindowsDir), Rules.State, place.x(), place.y(), &error);
   if (saved == SettingsSave::Saved) return true;
-  ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
+  ShowMessageBox(this, QMessageBox::Critical, Caption, error + QLatin1Char('.'));
   return saved == SettingsSave::FileRefused;
 }
 

@@ -36,6 +36,7 @@ class BevelPanel final : public QFrame {
 QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, const QColor& colour) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
+  label->setTextFormat(Qt::PlainText);
   label->setFont(font);
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, colour);
