@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QtMath>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,6 +219,7 @@ class TestWindows : public QObject {
   void smallWindows_data();
   void smallWindows();
   void fixedTexts();
+  void sloganWholeOnEveryScreen();
 
  private:
   QTemporaryDir Dir;
@@ -856,6 +859,60 @@ void TestWindows::fixedTexts() {
   QCOMPARE(about.Label1->text(), WebAddress());
   QCOMPARE(about.Label2->text(), Slogan());
   QCOMPARE(about.Version->text(), QStringLiteral("Version " TALVIX_PROJECT_VERSION));
+}
+
+// The slogan stands along the panel's bottom edge inside its bevels, descenders and all, at every device
+// pixel ratio. (Registered once more with screens of ratio 1, 1.5 and 2.)
+void TestWindows::sloganWholeOnEveryScreen() {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    TAboutBox about;
+    about.winId();
+    about.windowHandle()->setScreen(screen);
+    const qreal ratio = screen->devicePixelRatio();
+    QTRY_COMPARE(about.devicePixelRatioF(), ratio);
+    const QFrame* panel = about.findChild<QFrame*>(QStringLiteral("Panel1"));
+    QLabel* slogan = about.findChild<QLabel*>(QStringLiteral("Label2"));
+    QVERIFY(panel && slogan);
+    const QRect inside = panel->rect().adjusted(2, 2, -2, -2);
+    QVERIFY(inside.contains(slogan->geometry()));
+    QCOMPARE(slogan->geometry().bottom(), inside.bottom());
+    QCOMPARE(slogan->width(), inside.width());
+
+    // The ink the label shows, against the same text drawn with room to spare below it.
+    const QImage shown = slogan->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage free(qCeil(slogan->width() * ratio), qCeil((slogan->height() + 20) * ratio), QImage::Format_RGB32);
+    free.setDevicePixelRatio(ratio);
+    free.fill(slogan->palette().color(QPalette::Window));
+    {
+      QPainter p(&free);
+      p.setFont(slogan->font());
+      p.setPen(slogan->palette().color(QPalette::WindowText));
+      p.drawText(QRect(0, 0, slogan->width(), slogan->height() + 20), Qt::AlignHCenter | Qt::AlignTop, slogan->text());
+    }
+    // Every pixel the text touches, smoothing included, and the lowest row it reaches.
+    const QRgb paper = slogan->palette().color(QPalette::Window).rgb();
+    const auto ink = [paper](const QImage& image, int* lowest) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if ((image.pixel(x, y) & 0xffffff) != (paper & 0xffffff)) {
+            ++n;
+            *lowest = y;
+          }
+      return n;
+    };
+    int shownLowest = -1, freeLowest = -1;
+    const int shownInk = ink(shown, &shownLowest), freeInk = ink(free, &freeLowest);
+    const QString what = QStringLiteral("ratio %1: %2 of %3 pixels of ink shown, the lowest in row %4 of %5")
+                             .arg(ratio)
+                             .arg(shownInk)
+                             .arg(freeInk)
+                             .arg(freeLowest)
+                             .arg(shown.height());
+    QVERIFY2(shownInk > 0 && shownInk == freeInk, qPrintable(what));
+    // Clear of the bevel below, which would read as the descenders' ends.
+    QVERIFY2(freeLowest < shown.height() - 1, qPrintable(what));
+  }
 }
 
 QTEST_MAIN(TestWindows)
