@@ -75,17 +75,6 @@ int VirtualKey(int key) {
   return 0;
 }
 
-// A message box that stands in the middle of the screen rather than over its owner.
-class CentredBox final : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    CenterOnScreen(this);
-  }
-};
 }  // namespace
 
 TForm1::Running::Running(TForm1& form) : Form(form) { ++Form.Handlers; }
@@ -179,11 +168,17 @@ void TForm1::FormCreate() {
   };
   const QPoint byClient = centred(frameGeometry().size());
   const StoredPosition stored = LoadSettings(SettingsNativePath(NativeWindowsDir), s);
-  const bool leftStored = stored.Left.has_value();
-  const bool topStored = stored.Top.has_value();
   StartLeft = stored.Left.value_or(byClient.x());
   StartTop = stored.Top.value_or(byClient.y());
   StoredPlace = QPoint(StartLeft, StartTop);
+  // A stored place from which no part of the window could be seen on any screen counts as none.
+  const bool onScreen = CanBeOnScreen(StoredPlace, frameGeometry().size());
+  const bool leftStored = onScreen && stored.Left.has_value();
+  const bool topStored = onScreen && stored.Top.has_value();
+  if (!onScreen) {
+    StartLeft = byClient.x();
+    StartTop = byClient.y();
+  }
   // The native window does not exist yet, so the point is taken as the outer frame's corner.
   move(StartLeft, StartTop);
   if (!leftStored || !topStored)
@@ -451,14 +446,7 @@ void TForm1::PaintBonusFrame(int slot, int frame) {
 
 void TForm1::PlaySound(SoundEffect effect) { Sounds->Play(effect); }
 void TForm1::ShowNotice(const QString& text) {
-  ShowMessage(QStringLiteral("Information"), text, QMessageBox::Information);
-}
-
-void TForm1::ShowMessage(const QString& caption, const QString& text, int icon) {
-  CentredBox box(static_cast<QMessageBox::Icon>(icon), caption,
-                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok, this);
-  box.setWindowModality(Qt::WindowModal);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
 // ---- the mouse, the picture buttons and the keys ----
@@ -581,7 +569,7 @@ bool TForm1::FormClose() {
     RefusedSave.reset();
     return true;
   }
-  ShowMessage(Caption, error + QLatin1Char('.'), QMessageBox::Critical);
+  ShowMessageBox(this, QMessageBox::Critical, Caption, error + QLatin1Char('.'));
   if (saved == SettingsSave::FileRefused) return true;
   // The window stays open so that the player can mend the cause; a second refusal of the very same values
   // means it could not be mended, and the game is let go rather than held open for ever.

@@ -159,7 +159,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   // Gives each picture button the picture it holds (normal or lit) at the current ratio.
   void ShowButtonPictures();
   void LightButton(PictureButton* button, bool& lit, const char* litPicture);
-  void ShowMessage(const QString& caption, const QString& text, int icon);
 
   struct CounterPlace {
     int X;

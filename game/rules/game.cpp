@@ -139,6 +139,8 @@ void Game::AnimateDraw() {
     ScoreBall(i);
     WaitSeconds(pauseMs / 1000.0);
     State.Balls[static_cast<std::size_t>(i)].Shown = true;
+    // A full repaint during the pause showed the slot empty; from now on it shows the ball.
+    Window.PaintStripSlot(i);
   }
 }
 

@@ -2,10 +2,15 @@
 #include "game/windows/dialogframe.h"
 
 #include <QEvent>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <limits>
+
+#include "game/art/art.h"
 
 namespace talvix {
 
@@ -44,6 +49,18 @@ class FramedPlacer final : public QObject {
   std::function<QPoint(QSize)> Where;
 };
 
+// A message box that stands in the middle of the screen rather than over its owner.
+class CentredBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    CenterOnScreen(this);
+  }
+};
+
 }  // namespace
 
 bool CanPlaceWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -52,6 +69,25 @@ void PlaceFrame(QWidget* window, const std::function<QPoint(QSize)>& where) {
   if (!CanPlaceWindows()) return;
   window->move(where(window->frameGeometry().size()));
   new FramedPlacer(window, where);
+}
+
+bool CanBeOnScreen(QPoint corner, QSize outer) {
+  const qint64 left = corner.x(), top = corner.y();
+  const qint64 right = left + qMax(outer.width(), 1), bottom = top + qMax(outer.height(), 1);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry();
+    if (left < qint64{g.x()} + g.width() && right > g.x() && top < qint64{g.y()} + g.height() && bottom > g.y())
+      return true;
+  }
+  return false;
+}
+
+QPoint MovedBy(QPoint point, QPoint by) {
+  const auto add = [](int a, int b) {
+    return static_cast<int>(
+        std::clamp(qint64{a} + b, qint64{std::numeric_limits<int>::min()}, qint64{std::numeric_limits<int>::max()}));
+  };
+  return QPoint(add(point.x(), by.x()), add(point.y(), by.y()));
 }
 
 void CenterOnScreen(QWidget* window) {
@@ -86,8 +122,18 @@ void FitOnScreen(QWidget* window, QPoint wanted) {
   });
 }
 
+QString TitleShowing(const QString& text) {
+  return QString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+QString ButtonTextShowing(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text) {
-  QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+  CentredBox box(icon, title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok,
+                 owner);
+  // Part of a text may come from outside the program (a path, the system's reason): shown, never rendered.
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("OkGlyph")));
   box.setWindowModality(Qt::WindowModal);
   box.exec();
 }

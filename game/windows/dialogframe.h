@@ -26,6 +26,13 @@ bool CanPlaceWindows();
 // the size has changed by then. Does nothing where windows cannot be placed.
 void PlaceFrame(QWidget* window, const std::function<QPoint(QSize)>& where);
 
+// True when an outer frame of `outer` size with its top-left corner at `corner` would show at least one
+// pixel on some screen; any corner may be given, the sum is never taken in int.
+bool CanBeOnScreen(QPoint corner, QSize outer);
+
+// `point` moved by `by`, each coordinate held within int's range.
+QPoint MovedBy(QPoint point, QPoint by);
+
 // PlaceFrame with the point that centres the outer frame on the window's screen.
 void CenterOnScreen(QWidget* window);
 
@@ -33,8 +40,14 @@ void CenterOnScreen(QWidget* window);
 // docks) and puts its outer frame at `wanted`, moved as little as it takes to lie wholly in that area.
 void FitOnScreen(QWidget* window, QPoint wanted);
 
-// A message box with one OK button over `owner`, modal to `owner`'s windows alone so that the help viewer
-// stays usable; returns when the player has closed it.
+// A window title and a button text that show `text` as it stands: Qt takes "[*]" in a title for the
+// modified mark, and "&" in a button text for a shortcut.
+QString TitleShowing(const QString& text);
+QString ButtonTextShowing(const QString& text);
+
+// A message box with `text` as plain text ("\r\n" a line break), the icon, one OK button with the check
+// mark, centred on the screen and modal to `owner`'s windows alone so that the help viewer stays usable;
+// returns when the player has closed it.
 void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text);
 
 }  // namespace talvix

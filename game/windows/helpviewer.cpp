@@ -13,6 +13,14 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 #include "game/windows/dialogframe.h"
 #include "game/windows/helplog.h"
@@ -22,8 +30,45 @@ namespace talvix {
 
 namespace {
 
+// Far above any page or picture of the manual, far below what would hold the game up.
+constexpr qint64 HelpFileBound = 4 * 1024 * 1024;
+
 QString ApplicationHelpFile;
 QPointer<HelpViewer> Viewer;
+
+// The contents of `path` when it is a regular file of at most HelpFileBound bytes; else nothing, with the
+// reason in *why. Opened without blocking and checked once open, so that a device or a FIFO put in a
+// file's place is never read and never holds the viewer.
+std::optional<QByteArray> ReadHelpFile(const QString& path, QString* why) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    *why = QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+  }
+  QFile file;
+  file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = QStringLiteral("not a regular file");
+    return std::nullopt;
+  }
+  QByteArray data = file.read(HelpFileBound + 1);
+  if (st.st_size > HelpFileBound || data.size() > HelpFileBound) {
+    *why = QStringLiteral("larger than %1 bytes").arg(HelpFileBound);
+    return std::nullopt;
+  }
+  return data;
+}
+
+// The folder whose files the viewer may read while it shows `page`: the "help" folder above the page's
+// own, or, for pages that lie flat beside the program, the page's folder.
+QString HelpFolderOf(const QString& page) {
+  const QDir folder = QFileInfo(page).absoluteDir();
+  QDir above = folder;
+  const QDir& root = above.cdUp() && above.dirName() == QLatin1String("help") ? above : folder;
+  const QString canonical = root.canonicalPath();
+  return canonical.isEmpty() ? root.absolutePath() : canonical;
+}
 
 bool IsWebLink(const QUrl& link) {
   const QString scheme = link.scheme().toLower();
@@ -56,7 +101,7 @@ HelpViewer* ViewerFor(QWidget* owner) {
   QWidget* window = TopWindow(owner);
   if (!Viewer) {
     Viewer = new HelpViewer(nullptr);
-    FitOnScreen(Viewer, window ? window->frameGeometry().topLeft() + QPoint(40, 40) : QPoint());
+    FitOnScreen(Viewer, window ? MovedBy(window->frameGeometry().topLeft(), QPoint(40, 40)) : QPoint());
   }
   if (watch.Owner != window) {
     if (watch.Owner) watch.Owner->removeEventFilter(&watch);
@@ -76,6 +121,19 @@ void Show(QWidget* owner, const QString& page) {
   viewer->raise();
   viewer->activateWindow();
 }
+
+// A page view that reads through `Load` alone.
+class HelpBrowser final : public QTextBrowser {
+ public:
+  HelpBrowser(QWidget* parent, std::function<QByteArray(const QUrl&)> load)
+      : QTextBrowser(parent), Load(std::move(load)) {}
+
+  // Never a null answer: on one, the document would read the file by itself.
+  QVariant loadResource(int, const QUrl& name) override { return Load(source().resolved(name)); }
+
+ private:
+  std::function<QByteArray(const QUrl&)> Load;
+};
 
 }  // namespace
 
@@ -116,7 +174,13 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), Browsers(&D
   ContentsBtn = new QPushButton(QStringLiteral("&Contents"), this);
   BackBtn = new QPushButton(QStringLiteral("&Back"), this);
   ForwardBtn = new QPushButton(QStringLiteral("&Forward"), this);
-  Browser = new QTextBrowser(this);
+  Browser = new HelpBrowser(this, [this](const QUrl& url) {
+    QString why;
+    const QString file = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    if (std::optional<QByteArray> contents = Read(file, &why)) return *contents;
+    qCWarning(lcHelp) << "help file not shown:" << file << why;
+    return QByteArray();
+  });
   ContentsBtn->setObjectName(QStringLiteral("ContentsBtn"));
   BackBtn->setObjectName(QStringLiteral("BackBtn"));
   ForwardBtn->setObjectName(QStringLiteral("ForwardBtn"));
@@ -147,6 +211,7 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), Browsers(&D
 
 void HelpViewer::ShowPage(const QString& path, const QString& contentsPage) {
   ContentsFile = contentsPage;
+  Folder = HelpFolderOf(path);
   Open(QUrl::fromLocalFile(path));
 }
 
@@ -160,14 +225,28 @@ void HelpViewer::LinkClicked(const QUrl& link) {
   }
 }
 
+std::optional<QByteArray> HelpViewer::Read(const QString& file, QString* why) const {
+  const QString canonical = QFileInfo(file).canonicalFilePath();
+  if (canonical.isEmpty()) {
+    *why = QStringLiteral("no such file");
+    return std::nullopt;
+  }
+  if (!canonical.startsWith(Folder + QLatin1Char('/'))) {
+    *why = QStringLiteral("outside the help folder ") + Folder;
+    return std::nullopt;
+  }
+  return ReadHelpFile(canonical, why);
+}
+
 void HelpViewer::Open(const QUrl& page) {
   const QString file = page.toLocalFile();
-  if (QFileInfo(file).isFile()) {
+  QString why;
+  if (Read(file, &why)) {
     Browser->setSource(page);
     PageChanged(page);
     return;
   }
-  qCWarning(lcHelp) << "help page not found:" << file;
+  qCWarning(lcHelp) << "help page not shown:" << file << why;
   Found = false;
   CurrentFile = file;
   setWindowTitle(QStringLiteral("Help"));
@@ -191,7 +270,7 @@ void HelpViewer::PageChanged(const QUrl& page) {
   Found = true;
   CurrentFile = page.toLocalFile();
   const QString title = Browser->documentTitle();
-  setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+  setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : TitleShowing(title));
 }
 
 }  // namespace talvix

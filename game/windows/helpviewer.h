@@ -3,12 +3,17 @@
 // The game's help viewer: a window that shows the HTML pages of a help file. A help file
 // "<dir>/<NAME>.HLP" is the folder "<dir>/help/<NAME>/": its contents page is index.html there, and the
 // topic of help context N is N.html there.
-// Errors: none raised; a page that is missing is told in the viewer itself, where the player looks, and
-// leaves a warning in talvix.help.
+// Only the program's own pages are shown: the viewer reads nothing but regular files of the help folder,
+// each of a bounded size, so a link or a picture never reads a device, a FIFO or a file elsewhere.
+// Errors: none raised; a page that is missing or breaks that rule is told in the viewer itself, where the
+// player looks, as a missing page; a picture that breaks it is left out. Each leaves a warning in
+// talvix.help.
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <optional>
 
 class QPushButton;
 class QTextBrowser;
@@ -59,12 +64,18 @@ class HelpViewer final : public QWidget {
 
  private:
   void LinkClicked(const QUrl& link);
+  // The file `file` when it is a regular file inside Folder and not larger than any real page needs; else
+  // nothing, with the reason in *why.
+  std::optional<QByteArray> Read(const QString& file, QString* why) const;
   void Open(const QUrl& page);
   void PageChanged(const QUrl& page);
   // The contents page of the help file the shown page belongs to.
   QString ContentsOfShownPage() const;
 
   QString ContentsFile;
+  // The help folder of the page shown first (canonical): no page, picture or style sheet comes from
+  // elsewhere.
+  QString Folder;
   QString CurrentFile;
   bool Found = false;
   WebBrowsers* Browsers;

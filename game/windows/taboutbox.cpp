@@ -2,12 +2,13 @@
 #include "game/windows/taboutbox.h"
 
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QtMath>
 #include <qdrawutil.h>
 
 #include "game/art/art.h"
@@ -36,6 +37,7 @@ class BevelPanel final : public QFrame {
 QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, const QColor& colour) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
+  label->setTextFormat(Qt::PlainText);
   label->setFont(font);
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, colour);
@@ -81,10 +83,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   Label1->move(24, 104);
   Label1->adjustSize();
 
-  // Along the panel's bottom edge, inside its bevels, as wide as the panel.
+  // Along the panel's bottom edge, inside its bevels, as wide as the panel. High enough for the ink of the
+  // descenders, which reaches below the descent the font reports, and a pixel of smoothing below it.
   Label2 = TextLabel(Panel1, "Label2", Slogan(), common::SansSerif(11, false), Qt::blue);
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  const int sloganHeight = QFontMetrics(Label2->font()).height();
+  const QFontMetricsF slogan(Label2->font());
+  const int sloganHeight = qCeil(slogan.ascent() + qMax(slogan.descent(), slogan.boundingRect(Slogan()).bottom())) + 1;
   Label2->setGeometry(BevelWidth, Panel1->height() - BevelWidth - sloganHeight, Panel1->width() - 2 * BevelWidth,
                       sloganHeight);
 

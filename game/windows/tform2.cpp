@@ -33,6 +33,7 @@ QLabel* PictureLabel(QWidget* parent, const char* name, const char* picture, QRe
 QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, bool bold) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
+  label->setTextFormat(Qt::PlainText);
   label->setFont(common::SansSerif(13, bold));
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, Qt::yellow);

@@ -35,14 +35,15 @@ TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
   setObjectName(QStringLiteral("Form3"));
   // Modal over its owner alone, so that the help viewer stays usable beside it.
   setWindowModality(Qt::WindowModal);
-  setWindowTitle(QStringLiteral("Brivant on the Internet [") + WebHost() + QLatin1Char(']'));
+  setWindowTitle(TitleShowing(QStringLiteral("Brivant on the Internet [") + WebHost() + QLatin1Char(']')));
   setFixedSize(427, 240);
   setFont(common::SansSerif(11, false));
 
   // Created in tab order: BitBtn1, BitBtn2, Memo1, BitBtn3.
   BitBtn1 = Button(this, "BitBtn1", QStringLiteral("Internet Explorer"), PictureIcon("browser"), QSize(32, 32),
                    QRect(480, 452, 145, 45));
-  BitBtn2 = Button(this, "BitBtn2", WebAddress(), PictureIcon("browsers"), QSize(66, 33), QRect(112, 188, 305, 45));
+  BitBtn2 = Button(this, "BitBtn2", ButtonTextShowing(WebAddress()), PictureIcon("browsers"), QSize(66, 33),
+                   QRect(112, 188, 305, 45));
   Memo1 = ReadOnlyMemo(this, "Memo1", QRect(8, 8, 409, 161), common::SansSerif(13, false),
                        palette().color(QPalette::Button), Qt::black);
   BitBtn3 = Button(this, "BitBtn3", QStringLiteral("Cancel"), style()->standardIcon(QStyle::SP_DialogCancelButton),

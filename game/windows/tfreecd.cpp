@@ -52,6 +52,7 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
 
   Label1 = new QLabel(QStringLiteral("Free CD"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setTextFormat(Qt::PlainText);
   Label1->setGeometry(48, 16, 329, 33);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Label1->setFont(common::SansSerif(19, true));

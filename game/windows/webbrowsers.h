@@ -11,14 +11,17 @@ namespace talvix {
 class WebBrowsers {
  public:
   virtual ~WebBrowsers() = default;
-  // Asks the desktop to show `address` in its default browser; false when the desktop reports failure.
+  // Asks the desktop to show `address` in its default browser; true only when a browser took it (the
+  // desktop's opener reported success, or runs on with the browser it started), false when the opener is
+  // missing or found no browser. Window events are handled while the opener decides.
   virtual bool OpenDefault(const QUrl& address) = 0;
   // Starts the second browser program detached, with `address` as its one argument and no shell between;
-  // false when it could not be started, with the platform's message (no full stop) in *error.
+  // false when it could not be started, with the program and the platform's reason in *error ("prog:
+  // reason", no full stop).
   virtual bool StartSecond(const QString& address, QString* error) = 0;
 };
 
-// The real browsers: QDesktopServices, and SecondBrowserProgram() looked up on PATH.
+// The real browsers: the desktop's opener (xdg-open) and SecondBrowserProgram(), both looked up on PATH.
 WebBrowsers& DesktopBrowsers();
 
 }  // namespace talvix

@@ -309,6 +309,44 @@ class TestBoardPlay : public QObject {
     QCOMPARE(b.State().LastBet, 1);
     for (const DrawnBall& ball : b.State().Balls) QVERIFY(ball.Shown);
   }
+
+  void ballShownAfterRepaintInItsPause_data() {
+    QTest::addColumn<int>("slot");
+    QTest::newRow("first ball, the shortest pause") << 0;
+    QTest::newRow("a middle ball") << 9;
+    QTest::newRow("the last ball") << 19;
+  }
+  // A full repaint while a ball sits in its landing pause shows that slot empty; once the pause is over,
+  // the slot shows the ball for the rest of the round and after it.
+  void ballShownAfterRepaintInItsPause() {
+    QFETCH(int, slot);
+    Board b;
+    b.Pick({2, 30});
+    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    const GameState& s = b.State();
+    bool repainted = false, emptyInPause = false;
+    bool shownAfterPause = false;
+    std::function<void()> watch = [&] {
+      const DrawnBall& ball = s.Balls[static_cast<std::size_t>(slot)];
+      if (!repainted && s.RoundRunning && !ball.Shown && ShowsBall(b.Surface(), slot, ball.Number)) {
+        // Landed, not yet shown: the pause.
+        b.Form->showMinimized();
+        b.Form->showNormal();
+        repainted = true;
+        emptyInPause = ShowsBall(b.Surface(), slot, 99);
+      } else if (repainted && ball.Shown && !shownAfterPause) {
+        shownAfterPause = ShowsBall(b.Surface(), slot, ball.Number);
+      }
+      if (s.RoundRunning) b.Pump.After(1, watch);
+    };
+    b.Pump.After(1, watch);
+    b.Key(Qt::Key_Return);
+    QVERIFY2(repainted, "the pause after the ball was never seen");
+    QVERIFY(emptyInPause);
+    QVERIFY(shownAfterPause);
+    for (int i = 0; i < BallCount; ++i)
+      QVERIFY2(ShowsBall(b.Surface(), i, s.Balls[static_cast<std::size_t>(i)].Number), qPrintable(QString::number(i)));
+  }
 };
 
 QTEST_MAIN(TestBoardPlay)

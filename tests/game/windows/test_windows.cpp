@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QtMath>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -128,6 +131,9 @@ class BoxCloser {
       Text = box->text();
       Icon = box->icon();
       Buttons = box->buttons().size();
+      const QSize glyph = Picture(QStringLiteral("OkGlyph")).size();
+      OkGlyph =
+          box->buttons().first()->icon().pixmap(glyph).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
       box->buttons().first()->click();
     });
     Timer.start();
@@ -136,6 +142,7 @@ class BoxCloser {
   QString Title, Text;
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   qsizetype Buttons = 0;
+  QImage OkGlyph;  // the picture of the OK button
 
  private:
   QTimer Timer;
@@ -207,10 +214,13 @@ class TestWindows : public QObject {
   void webWindowFailures();
   void secondBrowserGetsAddressAsOneArgument();
   void secondBrowserMissingGivesPlatformMessage();
+  void defaultBrowserThroughTheDesktop_data();
+  void defaultBrowserThroughTheDesktop();
 
   void smallWindows_data();
   void smallWindows();
   void fixedTexts();
+  void sloganWholeOnEveryScreen();
 
  private:
   QTemporaryDir Dir;
@@ -650,6 +660,8 @@ void TestWindows::webWindowFailures() {
   QCOMPARE(int(boxes.Icon), icon);
   QCOMPARE(boxes.Text, text);
   QCOMPARE(boxes.Buttons, qsizetype(1));
+  // The same check mark as the OK buttons of the game's own windows.
+  QCOMPARE(boxes.OkGlyph, Picture(QStringLiteral("OkGlyph")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
   QVERIFY2(!form.isVisible(), "the window closes after the failure");
 }
 
@@ -685,7 +697,85 @@ void TestWindows::secondBrowserMissingGivesPlatformMessage() {
   const bool started = DesktopBrowsers().StartSecond(WebAddress(), &error);
   qputenv("PATH", oldPath);
   QVERIFY(!started);
-  QVERIFY2(!error.isEmpty() && !error.endsWith(QLatin1Char('.')), qPrintable(error));
+  QCOMPARE(error, SecondBrowserProgram() + QStringLiteral(": No such file or directory"));
+}
+
+// The environment of the desktop's opener for one row: PATH, and no desktop, display or browser setting
+// that could lead it to a browser of this machine. Restored when it goes.
+class OpenerEnvironment {
+ public:
+  explicit OpenerEnvironment(const QString& path) {
+    for (const char* name : {"PATH", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "BROWSER",
+                             "XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"}) {
+      Saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+      qunsetenv(name);
+    }
+    qputenv("PATH", QFile::encodeName(path));
+    qputenv("HOME", QFile::encodeName(Home.path()));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(Home.filePath(QStringLiteral("none"))));
+  }
+  ~OpenerEnvironment() {
+    for (const auto& [name, value, set] : Saved)
+      if (set)
+        qputenv(name, value);
+      else
+        qunsetenv(name);
+  }
+
+ private:
+  struct Variable {
+    const char* Name;
+    QByteArray Value;
+    bool Set;
+  };
+  QList<Variable> Saved;
+  QTemporaryDir Home;
+};
+
+using Bin = std::function<void(const QDir&)>;
+
+void TestWindows::defaultBrowserThroughTheDesktop_data() {
+  QTest::addColumn<Bin>("fill");
+  QTest::addColumn<bool>("opened");
+  QTest::newRow("no opener at all") << Bin([](const QDir&) {}) << false;
+  // The desktop's own opener with the tools it needs, and not one browser.
+  QTest::newRow("the opener, no browser") << Bin([](const QDir& bin) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) QSKIP("xdg-open is not installed");
+    QFile::link(opener, bin.filePath(QStringLiteral("xdg-open")));
+    for (const char* tool : {"xdg-mime", "sed", "grep", "egrep", "which", "cat", "tr", "cut", "head", "basename",
+                             "dirname", "readlink", "printf", "expr"}) {
+      const QString found = QStandardPaths::findExecutable(QLatin1String(tool));
+      if (!found.isEmpty()) QFile::link(found, bin.filePath(QLatin1String(tool)));
+    }
+  }) << false;
+  const auto opener = [](const char* script) {
+    return Bin([script](const QDir& bin) {
+      WriteFile(bin.filePath(QStringLiteral("xdg-open")), QLatin1String(script));
+      QFile::setPermissions(bin.filePath(QStringLiteral("xdg-open")), QFile::ReadOwner | QFile::ExeOwner);
+    });
+  };
+  QTest::newRow("an opener that fails") << opener("#!/bin/sh\nexit 4\n") << false;
+  QTest::newRow("an opener that hands the address on") << opener("#!/bin/sh\nexit 0\n") << true;
+}
+
+// The address button with the desktop's real opener: the Part's message unless a browser took the address.
+void TestWindows::defaultBrowserThroughTheDesktop() {
+  QFETCH(Bin, fill);
+  QFETCH(bool, opened);
+  QTemporaryDir bin;
+  fill(QDir(bin.path()));
+  const OpenerEnvironment environment(bin.path());
+  TForm3 form;
+  Activate(form);
+  BoxCloser boxes;
+  QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+  QCOMPARE(boxes.Seen, opened ? 0 : 1);
+  if (!opened) {
+    QCOMPARE(boxes.Title, QStringLiteral("Information"));
+    QCOMPARE(boxes.Text, QStringLiteral("Not Able to Load your Web Browser"));
+  }
+  QVERIFY(!form.isVisible());
 }
 
 using MakeWindow = std::function<std::unique_ptr<QDialog>()>;
@@ -770,6 +860,60 @@ void TestWindows::fixedTexts() {
   QCOMPARE(about.Label1->text(), WebAddress());
   QCOMPARE(about.Label2->text(), Slogan());
   QCOMPARE(about.Version->text(), QStringLiteral("Version " TALVIX_PROJECT_VERSION));
+}
+
+// The slogan stands along the panel's bottom edge inside its bevels, descenders and all, at every device
+// pixel ratio. (Registered once more with screens of ratio 1, 1.5 and 2.)
+void TestWindows::sloganWholeOnEveryScreen() {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    TAboutBox about;
+    about.winId();
+    about.windowHandle()->setScreen(screen);
+    const qreal ratio = screen->devicePixelRatio();
+    QTRY_COMPARE(about.devicePixelRatioF(), ratio);
+    const QFrame* panel = about.findChild<QFrame*>(QStringLiteral("Panel1"));
+    QLabel* slogan = about.findChild<QLabel*>(QStringLiteral("Label2"));
+    QVERIFY(panel && slogan);
+    const QRect inside = panel->rect().adjusted(2, 2, -2, -2);
+    QVERIFY(inside.contains(slogan->geometry()));
+    QCOMPARE(slogan->geometry().bottom(), inside.bottom());
+    QCOMPARE(slogan->width(), inside.width());
+
+    // The ink the label shows, against the same text drawn with room to spare below it.
+    const QImage shown = slogan->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage free(qCeil(slogan->width() * ratio), qCeil((slogan->height() + 20) * ratio), QImage::Format_RGB32);
+    free.setDevicePixelRatio(ratio);
+    free.fill(slogan->palette().color(QPalette::Window));
+    {
+      QPainter p(&free);
+      p.setFont(slogan->font());
+      p.setPen(slogan->palette().color(QPalette::WindowText));
+      p.drawText(QRect(0, 0, slogan->width(), slogan->height() + 20), Qt::AlignHCenter | Qt::AlignTop, slogan->text());
+    }
+    // Every pixel the text touches, smoothing included, and the lowest row it reaches.
+    const QRgb paper = slogan->palette().color(QPalette::Window).rgb();
+    const auto ink = [paper](const QImage& image, int* lowest) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if ((image.pixel(x, y) & 0xffffff) != (paper & 0xffffff)) {
+            ++n;
+            *lowest = y;
+          }
+      return n;
+    };
+    int shownLowest = -1, freeLowest = -1;
+    const int shownInk = ink(shown, &shownLowest), freeInk = ink(free, &freeLowest);
+    const QString what = QStringLiteral("ratio %1: %2 of %3 pixels of ink shown, the lowest in row %4 of %5")
+                             .arg(ratio)
+                             .arg(shownInk)
+                             .arg(freeInk)
+                             .arg(freeLowest)
+                             .arg(shown.height());
+    QVERIFY2(shownInk > 0 && shownInk == freeInk, qPrintable(what));
+    // Clear of the bevel below, which would read as the descenders' ends.
+    QVERIFY2(freeLowest < shown.height() - 1, qPrintable(what));
+  }
 }
 
 QTEST_MAIN(TestWindows)
