@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -107,18 +108,21 @@ struct Board {
   }
 
   GameState& State() { return Form->Rules.State; }
+  // The window's controls, found by their object names (each the name of its member).
+  ClientArea* Client() const { return Form->findChild<ClientArea*>(QStringLiteral("Client")); }
+  PictureButton* Button(const char* name) const { return Form->findChild<PictureButton*>(QLatin1String(name)); }
+  QMenuBar* MenuBar() const { return Form->findChild<QMenuBar*>(QStringLiteral("MainMenu1")); }
+  QAction* Action(const char* name) const { return Form->findChild<QAction*>(QLatin1String(name)); }
   const QImage& Surface() const { return Form->Surface(); }
 
   void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(Form->Client, button, Qt::NoModifier, at);
+    QTest::mouseClick(Client(), button, Qt::NoModifier, at);
   }
   // Clicks the middle of the spots that show these numbers (1..80).
   void Pick(std::initializer_list<int> numbers) {
     for (int n : numbers) Click(SpotCell(n - 1).center());
   }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Form->Client, key, modifiers);
-  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(Client(), key, modifiers); }
 };
 
 // The label font and the counter anchors it gives.

@@ -68,7 +68,7 @@ class TestBoardHidpi : public QObject {
         {"spot 48", s, SpotCell(47)},
         {"credits counter", s, QRect(10, CounterTop, 60, 20)},
         {"strip slot 0", s, StripSlot(0)},
-        {"Clear All", b.Form->ClearBtn->Picture(), b.Form->ClearBtn->rect()},
+        {"Clear All", b.Button("ClearBtn")->Picture(), b.Button("ClearBtn")->rect()},
     };
     for (const auto& part : parts) {
       const int finer = FinerThanLogical(part.Image, Device(part.Logical, ratio), ratio);
@@ -87,8 +87,8 @@ class TestBoardHidpi : public QObject {
       };
       QVERIFY(same(s, SpotCell(0).topLeft() * 2, Picture(QStringLiteral("Image1"), 2), QRect(0, 0, 96, 12)));
       QVERIFY(same(s, QPoint(10, CounterTop) * 2, Picture(QStringLiteral("Digits"), 2), QRect(32, 84, 30, 40)));
-      QVERIFY(
-          same(b.Form->ClearBtn->Picture(), QPoint(0, 0), Picture(QStringLiteral("Image3"), 2), QRect(0, 0, 220, 64)));
+      QVERIFY(same(b.Button("ClearBtn")->Picture(), QPoint(0, 0), Picture(QStringLiteral("Image3"), 2),
+                   QRect(0, 0, 220, 64)));
     }
 
     // Back on the first screen, the surface is the 1x picture again.

@@ -145,7 +145,7 @@ class TestBoardPaint : public QObject {
     Board b;
     if (widen) {
       b.Form->resize(b.Form->width() + widen, b.Form->height());
-      QTRY_COMPARE(b.Form->Client->width(), ClientWidth + widen);
+      QTRY_COMPARE(b.Client()->width(), ClientWidth + widen);
     }
     const int w = b.Surface().width();
     QCOMPARE(w, ClientWidth + widen);

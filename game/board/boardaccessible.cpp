@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/board/boardaccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+#include <QWindow>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "game/access/announcer.h"
+#include "game/access/payoffaccessible.h"
+#include "game/board/clientarea.h"
+#include "game/board/picturebutton.h"
+#include "game/board/tform1.h"
+#include "game/rules/geometry.h"
+
+namespace talvix {
+
+namespace {
+
+using BoardAccess::FirstButton;
+using BoardAccess::FirstCounter;
+using BoardAccess::StripChild;
+
+class BoardAccessible;
+
+// One part of the board that is no widget of its own: a spot, a counter, the strip or one of its balls.
+class BoardPart final : public QAccessibleInterface,
+                        public QAccessibleValueInterface,
+                        public QAccessibleActionInterface {
+ public:
+  enum Kind { Spot, Counter, Strip, Ball };
+  BoardPart(const BoardAccessible& board, Kind kind, int index) : Board(board), K(kind), Index(index) {}
+
+  bool isValid() const override;
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int index) const override;
+  int childCount() const override { return K == Strip ? BallCount : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* childAt(int x, int y) const override;
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override;
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  // A counter's value: the number it shows.
+  QVariant currentValue() const override;
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return {}; }
+  QVariant minimumValue() const override { return {}; }
+  QVariant minimumStepSize() const override { return {}; }
+
+  // A spot's toggle: what a click on it does.
+  QStringList actionNames() const override { return {toggleAction()}; }
+  void doAction(const QString& name) override;
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  const BoardAccessible& Board;
+  Kind K;
+  int Index;
+};
+
+class BoardAccessible final : public QAccessibleWidget {
+ public:
+  explicit BoardAccessible(ClientArea* board) : QAccessibleWidget(board, QAccessible::Grouping) {
+    for (int i = 0; i < SpotCount; ++i) Spots.push_back(Own(BoardPart::Spot, i));
+    for (int c = 0; c < 5; ++c) Counters.push_back(Own(BoardPart::Counter, c));
+    StripPart = Own(BoardPart::Strip, 0);
+    for (int i = 0; i < BallCount; ++i) Balls.push_back(Own(BoardPart::Ball, i));
+    for (int i = 0; i < SpotCount; ++i) SentSpot[static_cast<std::size_t>(i)] = SpotFacts(i);
+    for (int c = 0; c < 5; ++c) SentCounter[static_cast<std::size_t>(c)] = Form().CounterShown(CounterKind(c));
+    for (int i = 0; i < BallCount; ++i) SentBall[static_cast<std::size_t>(i)] = BallName(i);
+  }
+  ~BoardAccessible() override {
+    for (QAccessible::Id id : Ids) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  TForm1& Form() const { return static_cast<ClientArea*>(widget())->Owner(); }
+  QWidget* Widget() const { return widget(); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return QStringLiteral("Keno board");
+    if (t == QAccessible::Description)
+      return QStringLiteral(
+          "arrow keys move the spot cursor, Space picks, Enter starts, B bets 1, M bets max, C clears");
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return FirstButton + static_cast<int>(std::size(ButtonNames)); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0) return nullptr;
+    if (index < FirstCounter) return Spots[static_cast<std::size_t>(index)];
+    if (index < StripChild) return Counters[static_cast<std::size_t>(index - FirstCounter)];
+    if (index == StripChild) return StripPart;
+    if (index < childCount()) return QAccessible::queryAccessibleInterface(Button(index - FirstButton));
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (this->child(i) == child) return i;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      QAccessibleInterface* c = child(i);
+      if (c && c->rect().contains(x, y)) return c;
+    }
+    return nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    const int cursor = Form().SpotCursor();
+    return cursor >= 0 && widget()->hasFocus() ? Spots[static_cast<std::size_t>(cursor)] : nullptr;
+  }
+  QAccessibleInterface* Ball(int slot) const { return Balls[static_cast<std::size_t>(slot)]; }
+  QAccessibleInterface* StripInterface() const { return StripPart; }
+
+  // The spot's check mark and its round mark ("drawn", "hit", "bonus hit").
+  std::pair<bool, QString> SpotFacts(int index) const {
+    const GameState& s = Form().Rules.State;
+    const SpotState stored = s.Spot(index);
+    QString mark;
+    if (stored == ssDrawn) {
+      mark = QStringLiteral("drawn");
+    } else if (stored == ssPicked && (s.RoundRunning || Form().Rules.Timer1->Running()) &&
+               std::find(s.HitList.begin(), s.HitList.end(), index) != s.HitList.end()) {
+      mark = s.BonusDrawn && Form().BonusHitSpot() == index ? QStringLiteral("bonus hit") : QStringLiteral("hit");
+    }
+    return {stored == ssPicked, mark};
+  }
+  QString BallName(int slot) const {
+    const DrawnBall& b = Form().Rules.State.Ball(slot);
+    if (!b.Shown) return QStringLiteral("empty");
+    return b.Number == BonusBall ? QStringLiteral("bonus ball") : QStringLiteral("ball %1").arg(b.Number + 1);
+  }
+
+  // What was last told, so that a repaint that changes nothing tells nothing.
+  std::array<std::pair<bool, QString>, SpotCount> SentSpot;
+  std::array<QString, 5> SentCounter;
+  std::array<QString, BallCount> SentBall;
+
+ private:
+  static constexpr const char* ButtonNames[] = {"ClearBtn", "Bet1", "BetMax", "StartBtn"};
+  QWidget* Button(int i) const { return widget()->findChild<QWidget*>(QLatin1String(ButtonNames[i])); }
+  BoardPart* Own(BoardPart::Kind kind, int index) {
+    auto* part = new BoardPart(*this, kind, index);
+    Ids.push_back(QAccessible::registerAccessibleInterface(part));
+    return part;
+  }
+  std::vector<BoardPart*> Spots, Counters, Balls;
+  BoardPart* StripPart = nullptr;
+  std::vector<QAccessible::Id> Ids;
+};
+
+bool BoardPart::isValid() const { return Board.isValid(); }
+QWindow* BoardPart::window() const { return Board.window(); }
+
+QAccessibleInterface* BoardPart::parent() const {
+  return K == Ball ? Board.StripInterface() : const_cast<BoardAccessible*>(&Board);
+}
+
+QAccessibleInterface* BoardPart::child(int index) const {
+  return K == Strip && index >= 0 && index < BallCount ? Board.Ball(index) : nullptr;
+}
+
+int BoardPart::indexOfChild(const QAccessibleInterface* child) const {
+  for (int i = 0; i < childCount(); ++i)
+    if (Board.Ball(i) == child) return i;
+  return -1;
+}
+
+QAccessibleInterface* BoardPart::childAt(int x, int y) const {
+  for (int i = 0; i < childCount(); ++i)
+    if (Board.Ball(i)->rect().contains(x, y)) return Board.Ball(i);
+  return nullptr;
+}
+
+QString BoardPart::text(QAccessible::Text t) const {
+  switch (K) {
+    case Spot:
+      if (t == QAccessible::Name) return QStringLiteral("Spot %1").arg(Index + 1);
+      if (t == QAccessible::Description) return Board.SpotFacts(Index).second;
+      return {};
+    case Counter:
+      if (t == QAccessible::Name) return TForm1::CounterName(CounterKind(Index));
+      if (t == QAccessible::Value) return Board.Form().CounterShown(CounterKind(Index));
+      return {};
+    case Strip:
+      return t == QAccessible::Name ? QStringLiteral("Drawn balls") : QString();
+    case Ball:
+      return t == QAccessible::Name ? Board.BallName(Index) : QString();
+  }
+  return {};
+}
+
+QRect BoardPart::rect() const {
+  QRect local;
+  switch (K) {
+    case Spot:
+      local = SpotCell(Index);
+      break;
+    case Counter:
+      local = Board.Form().CounterRect(CounterKind(Index));
+      break;
+    case Strip:
+      local = StripSlot(BallCount - 2).united(StripSlot(1));
+      break;
+    case Ball:
+      local = StripSlot(Index);
+      break;
+  }
+  const QWidget* w = Board.Widget();
+  return QRect(w->mapToGlobal(local.topLeft()), local.size());
+}
+
+QAccessible::Role BoardPart::role() const {
+  switch (K) {
+    case Spot:
+      return QAccessible::CheckBox;
+    case Counter:
+      return QAccessible::StaticText;
+    case Strip:
+      return QAccessible::List;
+    case Ball:
+      return QAccessible::ListItem;
+  }
+  return QAccessible::NoRole;
+}
+
+QAccessible::State BoardPart::state() const {
+  QAccessible::State s;
+  if (K == Spot) {
+    s.focusable = true;
+    s.checkable = true;
+    s.checked = Board.SpotFacts(Index).first;
+    s.focused = Board.focusChild() == this;
+  } else {
+    s.readOnly = true;
+  }
+  return s;
+}
+
+void* BoardPart::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::ValueInterface && K == Counter) return static_cast<QAccessibleValueInterface*>(this);
+  if (type == QAccessible::ActionInterface && K == Spot) return static_cast<QAccessibleActionInterface*>(this);
+  return nullptr;
+}
+
+QVariant BoardPart::currentValue() const { return Board.Form().CounterShown(CounterKind(Index)).toLongLong(); }
+
+void BoardPart::doAction(const QString& name) {
+  if (name != toggleAction()) return;
+  // Later, from the event loop: a click may open a notice, and the screen reader waits for no modal box.
+  TForm1* form = &Board.Form();
+  const QPoint at = SpotCell(Index).center();
+  QMetaObject::invokeMethod(
+      form, [form, at] { form->FormMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y()); }, Qt::QueuedConnection);
+}
+
+class PictureButtonAccessible final : public QAccessibleWidget {
+ public:
+  explicit PictureButtonAccessible(PictureButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    // Queued: a press may play a whole round, and the screen reader waits for no round.
+    if (name == pressAction())
+      QMetaObject::invokeMethod(static_cast<PictureButton*>(widget()), &PictureButton::Press, Qt::QueuedConnection);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return name == pressAction() ? QStringList{static_cast<PictureButton*>(widget())->Keys()} : QStringList{};
+  }
+};
+
+QAccessibleInterface* Factory(const QString& key, QObject* object) {
+  if (key == QLatin1String("talvix::ClientArea")) return new BoardAccessible(static_cast<ClientArea*>(object));
+  if (key == QLatin1String("talvix::PictureButton"))
+    return new PictureButtonAccessible(static_cast<PictureButton*>(object));
+  return PayoffAccessible(key, object);
+}
+
+// The board's interface, or null while nothing reads it.
+BoardAccessible* Board(QWidget* board) {
+  if (!QAccessible::isActive() || !board) return nullptr;
+  return dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board));
+}
+
+}  // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(Factory); }
+
+namespace BoardAccess {
+
+void SpotChanged(QWidget* board, int index) {
+  BoardAccessible* b = Board(board);
+  if (!b) return;
+  auto& sent = b->SentSpot[static_cast<std::size_t>(index)];
+  const auto now = b->SpotFacts(index);
+  if (now.first != sent.first) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(board, changed);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+  }
+  if (now.second != sent.second) {
+    QAccessibleEvent event(board, QAccessible::DescriptionChanged);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+  }
+  sent = now;
+}
+
+void CounterChanged(QWidget* board, CounterKind counter) {
+  BoardAccessible* b = Board(board);
+  if (!b) return;
+  QString& sent = b->SentCounter[static_cast<std::size_t>(counter)];
+  const QString now = b->Form().CounterShown(counter);
+  if (now == sent) return;
+  sent = now;
+  QAccessibleValueChangeEvent event(board, now.toLongLong());
+  event.setChild(FirstCounter + counter);
+  QAccessible::updateAccessibility(&event);
+}
+
+void BallChanged(QWidget* board, int slot) {
+  BoardAccessible* b = Board(board);
+  if (!b) return;
+  QString& sent = b->SentBall[static_cast<std::size_t>(slot)];
+  const QString now = b->BallName(slot);
+  if (now == sent) return;
+  sent = now;
+  QAccessibleEvent event(b->Ball(slot), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+void FocusMoved(QWidget* board) {
+  BoardAccessible* b = Board(board);
+  if (!b || !board->hasFocus()) return;
+  QAccessibleEvent event(board, QAccessible::Focus);
+  const int cursor = b->Form().SpotCursor();
+  if (cursor >= 0) event.setChild(cursor);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace BoardAccess
+
+}  // namespace talvix
