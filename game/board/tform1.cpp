@@ -615,7 +615,7 @@ void TForm1::HideCursor() {
 void TForm1::PaintCursorRing(bool shown) {
   const QRect cell = SpotCell(Cursor);
   QPainter p(&SurfaceImage);
-  p.setPen(QPen(shown ? Qt::white : Qt::black, 2));
+  p.setPen(QPen(shown ? Qt::white : Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.drawRect(QRectF(cell.left() - 2, cell.top() - 2, cell.width() + 4, cell.height() + 4));
   p.end();
   Client->update(cell.adjusted(-4, -4, 4, 4));

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 #include <memory>
 #include <vector>
 
@@ -190,6 +191,23 @@ inline bool ShowsBall(const QImage& surface, int slot, int value) {
       if (box.contains(x, y)) inked += Near(got, ink);
     }
   return inked >= 5;
+}
+
+// True when every device pixel whose centre lies in the 2-pixel band around spot `index`'s cell, 1 pixel off
+// the tile, has colour `colour`.
+inline bool RingIs(const QImage& surface, int index, QRgb colour) {
+  // Pixels whose centre falls on the band's very edge may go either way.
+  const qreal e = 0.01;
+  const QRectF outer = QRectF(SpotCell(index)).adjusted(-3 + e, -3 + e, 3 - e, 3 - e);
+  const QRectF inner = QRectF(SpotCell(index)).adjusted(-1 - e, -1 - e, 1 + e, 1 + e);
+  const qreal r = surface.devicePixelRatio();
+  for (int y = qFloor(outer.top() * r); y < qCeil(outer.bottom() * r); ++y)
+    for (int x = qFloor(outer.left() * r); x < qCeil(outer.right() * r); ++x) {
+      const QPointF centre((x + 0.5) / r, (y + 0.5) / r);
+      if (!outer.contains(centre) || inner.contains(centre)) continue;
+      if (surface.pixel(x, y) != colour) return false;
+    }
+  return true;
 }
 
 // What a right-aligned counter ending in the glyph at `anchor` shows in its last `count` places.

@@ -98,6 +98,26 @@ class TestBoardHidpi : public QObject {
     QVERIFY(Shows(b.Surface(), SpotCell(0).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
   }
 
+  // The spot cursor's ring fills its whole 2-pixel band at the screen's resolution, leaves the tiles beside
+  // it untouched, and moves off without a trace.
+  void cursorRingAtScreenRatio_data() { drawnAtScreenRatio_data(); }
+  void cursorRingAtScreenRatio() {
+    QFETCH(qreal, ratio);
+    Board b;
+    b.Form->windowHandle()->setScreen(ScreenOfRatio(ratio));
+    QTRY_COMPARE(b.Surface().devicePixelRatio(), ratio);
+    const QImage before = b.Surface().copy();
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) b.Key(k);
+    QVERIFY(RingIs(b.Surface(), 11, qRgb(255, 255, 255)));
+    for (int spot : {11, 12}) {
+      const QRect cell = Device(SpotCell(spot), ratio);
+      QCOMPARE(b.Surface().copy(cell), before.copy(cell));
+    }
+    b.Key(Qt::Key_Right);
+    QVERIFY(RingIs(b.Surface(), 11, qRgb(0, 0, 0)));
+    QVERIFY(RingIs(b.Surface(), 12, qRgb(255, 255, 255)));
+  }
+
   // Every picture of the board has its 2x set: twice the size, drawn anew rather than enlarged.
   void twiceSetDrawn_data() {
     QTest::addColumn<QString>("name");
