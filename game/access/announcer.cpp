@@ -8,10 +8,25 @@
 
 namespace talvix {
 
+namespace {
+// Kept for the program's lifetime and never removed: Qt's list of observers may be gone before it at exit.
+class ActivationWatch final : public QAccessible::ActivationObserver {
+ public:
+  ActivationWatch() { QAccessible::installActivationObserver(this); }
+  void accessibilityActiveChanged(bool active) override { Active = active; }
+  bool Active = QAccessible::isActive();
+};
+}  // namespace
+
+bool AccessActive() {
+  static ActivationWatch watch;
+  return watch.Active;
+}
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 
 void Announce(QObject* context, const QString& text) {
-  if (!QAccessible::isActive() || !context) return;
+  if (!AccessActive() || !context) return;
   QAccessibleAnnouncementEvent event(context, text);
   event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
   QAccessible::updateAccessibility(&event);
@@ -61,7 +76,7 @@ const char* const IdProperty = "talvixAnnouncementId";
 }  // namespace
 
 QAccessibleInterface* AnnouncementObject(QObject* context) {
-  if (!QAccessible::isActive() || !context) return nullptr;
+  if (!AccessActive() || !context) return nullptr;
   const QVariant stored = context->property(IdProperty);
   if (stored.isValid()) {
     if (QAccessibleInterface* known = QAccessible::accessibleInterface(stored.value<QAccessible::Id>())) return known;

@@ -12,6 +12,9 @@ class QAccessibleInterface;
 
 namespace talvix {
 
+// True while an assistive technology reads the program, as the platform tells Qt (and Qt its observers).
+bool AccessActive();
+
 void Announce(QObject* context, const QString& text);
 
 // The notification object that carries the announcements of `context` (below Qt 6.8), made on first use and

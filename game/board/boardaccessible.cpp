@@ -70,14 +70,19 @@ class BoardPart final : public QAccessibleInterface,
 
 class BoardAccessible final : public QAccessibleWidget {
  public:
-  explicit BoardAccessible(ClientArea* board) : QAccessibleWidget(board, QAccessible::Grouping) {
-    for (int i = 0; i < SpotCount; ++i) Spots.push_back(Own(BoardPart::Spot, i));
-    for (int c = 0; c < 5; ++c) Counters.push_back(Own(BoardPart::Counter, c));
-    StripPart = Own(BoardPart::Strip, 0);
-    for (int i = 0; i < BallCount; ++i) Balls.push_back(Own(BoardPart::Ball, i));
-    for (int i = 0; i < SpotCount; ++i) SentSpot[static_cast<std::size_t>(i)] = SpotFacts(i);
-    for (int c = 0; c < 5; ++c) SentCounter[static_cast<std::size_t>(c)] = Form().CounterShown(CounterKind(c));
-    for (int i = 0; i < BallCount; ++i) SentBall[static_cast<std::size_t>(i)] = BallName(i);
+  // Qt may ask for the interface of any widget even while nothing reads it: the parts are made on first use.
+  explicit BoardAccessible(ClientArea* board) : QAccessibleWidget(board, QAccessible::Grouping) {}
+  const BoardAccessible& Parts() const {
+    if (!Spots.empty()) return *this;
+    auto* self = const_cast<BoardAccessible*>(this);
+    for (int i = 0; i < SpotCount; ++i) self->Spots.push_back(self->Own(BoardPart::Spot, i));
+    for (int c = 0; c < 5; ++c) self->Counters.push_back(self->Own(BoardPart::Counter, c));
+    self->StripPart = self->Own(BoardPart::Strip, 0);
+    for (int i = 0; i < BallCount; ++i) self->Balls.push_back(self->Own(BoardPart::Ball, i));
+    for (int i = 0; i < SpotCount; ++i) self->SentSpot[static_cast<std::size_t>(i)] = SpotFacts(i);
+    for (int c = 0; c < 5; ++c) self->SentCounter[static_cast<std::size_t>(c)] = Form().CounterShown(CounterKind(c));
+    for (int i = 0; i < BallCount; ++i) self->SentBall[static_cast<std::size_t>(i)] = BallName(i);
+    return *this;
   }
   ~BoardAccessible() override {
     for (QAccessible::Id id : Ids) QAccessible::deleteAccessibleInterface(id);
@@ -96,6 +101,7 @@ class BoardAccessible final : public QAccessibleWidget {
   int childCount() const override { return FirstButton + static_cast<int>(std::size(ButtonNames)); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0) return nullptr;
+    Parts();
     if (index < FirstCounter) return Spots[static_cast<std::size_t>(index)];
     if (index < StripChild) return Counters[static_cast<std::size_t>(index - FirstCounter)];
     if (index == StripChild) return StripPart;
@@ -116,10 +122,10 @@ class BoardAccessible final : public QAccessibleWidget {
   }
   QAccessibleInterface* focusChild() const override {
     const int cursor = Form().SpotCursor();
-    return cursor >= 0 && widget()->hasFocus() ? Spots[static_cast<std::size_t>(cursor)] : nullptr;
+    return cursor >= 0 && widget()->hasFocus() ? Parts().Spots[static_cast<std::size_t>(cursor)] : nullptr;
   }
-  QAccessibleInterface* Ball(int slot) const { return Balls[static_cast<std::size_t>(slot)]; }
-  QAccessibleInterface* StripInterface() const { return StripPart; }
+  QAccessibleInterface* Ball(int slot) const { return Parts().Balls[static_cast<std::size_t>(slot)]; }
+  QAccessibleInterface* StripInterface() const { return Parts().StripPart; }
 
   // The spot's check mark and its round mark ("drawn", "hit", "bonus hit").
   std::pair<bool, QString> SpotFacts(int index) const {
@@ -284,15 +290,20 @@ QAccessibleInterface* Factory(const QString& key, QObject* object) {
   return PayoffAccessible(key, object);
 }
 
-// The board's interface, or null while nothing reads it.
+// The board's interface with its parts, or null while nothing reads it.
 BoardAccessible* Board(QWidget* board) {
-  if (!QAccessible::isActive() || !board) return nullptr;
-  return dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board));
+  if (!AccessActive() || !board) return nullptr;
+  auto* b = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board));
+  if (b) b->Parts();
+  return b;
 }
 
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(Factory); }
+void InstallAccessibility() {
+  QAccessible::installFactory(Factory);
+  AccessActive();  // from now on it follows the platform's word
+}
 
 namespace BoardAccess {
 

@@ -470,6 +470,8 @@ void TForm1::PaintStripSlot(int slot) {
 }
 
 void TForm1::PrepareFall(int value) {
+  // The ball before this one has just been shown as landed, with no paint of its own.
+  TellStrip();
   PaintBallSprite(value);
   FallPicture = Canvas(QSize(31, 62));
   QPainter p(&FallPicture);
@@ -486,10 +488,15 @@ void TForm1::PaintBonusFrame(int slot, int frame) {
 
 // ---- sounds, notices and what a screen reader is told ----
 
+void TForm1::TellStrip() {
+  for (int slot = 0; slot < BallCount; ++slot) BoardAccess::BallChanged(Client, slot);
+}
+
 void TForm1::Tell(RoundNews news, std::int64_t value) {
   if (news == rnBonusBall) BonusSpot = -1;
   if (news == rnBonusSpot) BonusSpot = static_cast<int>(value);
-  if (!QAccessible::isActive()) return;
+  if (!AccessActive()) return;
+  TellStrip();
   const GameState& s = Rules.State;
   switch (news) {
     case rnHit:

@@ -159,6 +159,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   void PaintCursorRing(bool shown);
   void HideCursor();
   void PickAt(QPoint at);
+  // Tells a screen reader of the strip's balls that were shown as landed since it was last told.
+  void TellStrip();
 
   struct StatusCounter;
   static const StatusCounter StatusLine[];
