@@ -98,15 +98,16 @@ class BoardAccessible final : public QAccessibleWidget {
           "arrow keys move the spot cursor, Space picks, Enter starts, B bets 1, M bets max, C clears");
     return QAccessibleWidget::text(t);
   }
-  int childCount() const override { return FirstButton + static_cast<int>(std::size(ButtonNames)); }
+  int childCount() const override { return FirstButton + static_cast<int>(ButtonWidgets().size()); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0) return nullptr;
     Parts();
     if (index < FirstCounter) return Spots[static_cast<std::size_t>(index)];
     if (index < StripChild) return Counters[static_cast<std::size_t>(index - FirstCounter)];
     if (index == StripChild) return StripPart;
-    if (index < childCount()) return QAccessible::queryAccessibleInterface(Button(index - FirstButton));
-    return nullptr;
+    const QList<PictureButton*> buttons = ButtonWidgets();
+    return index - FirstButton < buttons.size() ? QAccessible::queryAccessibleInterface(buttons[index - FirstButton])
+                                                : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (int i = 0; i < childCount(); ++i)
@@ -152,8 +153,10 @@ class BoardAccessible final : public QAccessibleWidget {
   std::array<QString, BallCount> SentBall;
 
  private:
-  static constexpr const char* ButtonNames[] = {"ClearBtn", "Bet1", "BetMax", "StartBtn"};
-  QWidget* Button(int i) const { return widget()->findChild<QWidget*>(QLatin1String(ButtonNames[i])); }
+  // The picture buttons in the order the window made them.
+  QList<PictureButton*> ButtonWidgets() const {
+    return widget()->findChildren<PictureButton*>(QString(), Qt::FindDirectChildrenOnly);
+  }
   BoardPart* Own(BoardPart::Kind kind, int index) {
     auto* part = new BoardPart(*this, kind, index);
     Ids.push_back(QAccessible::registerAccessibleInterface(part));

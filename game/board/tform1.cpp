@@ -555,17 +555,19 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
   }
 }
 
-void TForm1::LightButton(const ButtonRow& b) {
+void TForm1::LightButton(PictureButton* TForm1::*button) {
+  const ButtonRow& b = *std::find_if(std::begin(Buttons), std::end(Buttons),
+                                     [button](const ButtonRow& r) { return r.Button == button; });
   bool& lit = this->*b.Lit;
   if (Rules.State.RoundRunning || lit) return;
   (this->*b.Button)->CopyPicture(Pic(b.LitPicture));
   lit = true;
 }
 
-void TForm1::ClearBtnMouseMove() { LightButton(Buttons[0]); }
-void TForm1::StartBtnMouseMove() { LightButton(Buttons[1]); }
-void TForm1::Bet1MouseMove() { LightButton(Buttons[2]); }
-void TForm1::BetMaxMouseMove() { LightButton(Buttons[3]); }
+void TForm1::ClearBtnMouseMove() { LightButton(&TForm1::ClearBtn); }
+void TForm1::StartBtnMouseMove() { LightButton(&TForm1::StartBtn); }
+void TForm1::Bet1MouseMove() { LightButton(&TForm1::Bet1); }
+void TForm1::BetMaxMouseMove() { LightButton(&TForm1::BetMax); }
 
 void TForm1::FormKeyDown(const QKeyEvent& key) {
   if (key.key() == Qt::Key_F1) {

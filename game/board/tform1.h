@@ -182,7 +182,7 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
     const char* Keys;
   };
   static const ButtonRow Buttons[];
-  void LightButton(const ButtonRow& b);
+  void LightButton(PictureButton* TForm1::*button);
 
   MainMenu Menu;
   ClientArea* Client = nullptr;

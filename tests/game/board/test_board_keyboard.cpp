@@ -9,7 +9,6 @@ using namespace talvix;
 namespace {
 const QString NoBet = QStringLiteral("You must place a bet before starting!");
 const QString TooMany = QStringLiteral("You cannot select more than 10 numbers!");
-
 }  // namespace
 
 class TestBoardKeyboard : public QObject {
