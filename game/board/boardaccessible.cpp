@@ -28,7 +28,7 @@ class BoardAccessible;
 
 // One part of the board that is no widget of its own: a spot, a counter, the strip or one of its balls.
 class BoardPart final : public QAccessibleInterface,
-                        public QAccessibleValueInterface,
+                        public QAccessibleTextInterface,
                         public QAccessibleActionInterface {
  public:
   enum Kind { Spot, Counter, Strip, Ball };
@@ -50,12 +50,26 @@ class BoardPart final : public QAccessibleInterface,
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
-  // A counter's value: the number it shows.
-  QVariant currentValue() const override;
-  void setCurrentValue(const QVariant&) override {}
-  QVariant maximumValue() const override { return {}; }
-  QVariant minimumValue() const override { return {}; }
-  QVariant minimumStepSize() const override { return {}; }
+  // A counter's text: the number it shows, read only.
+  QString text(int startOffset, int endOffset) const override {
+    return Shown().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int) const override { return rect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
 
   // A spot's toggle: what a click on it does.
   QStringList actionNames() const override { return {toggleAction()}; }
@@ -63,6 +77,7 @@ class BoardPart final : public QAccessibleInterface,
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
+  QString Shown() const;
   const BoardAccessible& Board;
   Kind K;
   int Index;
@@ -256,12 +271,12 @@ QAccessible::State BoardPart::state() const {
 }
 
 void* BoardPart::interface_cast(QAccessible::InterfaceType type) {
-  if (type == QAccessible::ValueInterface && K == Counter) return static_cast<QAccessibleValueInterface*>(this);
+  if (type == QAccessible::TextInterface && K == Counter) return static_cast<QAccessibleTextInterface*>(this);
   if (type == QAccessible::ActionInterface && K == Spot) return static_cast<QAccessibleActionInterface*>(this);
   return nullptr;
 }
 
-QVariant BoardPart::currentValue() const { return Board.Form().CounterShown(CounterKind(Index)).toLongLong(); }
+QString BoardPart::Shown() const { return Board.Form().CounterShown(CounterKind(Index)); }
 
 void BoardPart::doAction(const QString& name) {
   if (name != toggleAction()) return;
@@ -336,8 +351,8 @@ void CounterChanged(QWidget* board, CounterKind counter) {
   QString& sent = b->SentCounter[static_cast<std::size_t>(counter)];
   const QString now = b->Form().CounterShown(counter);
   if (now == sent) return;
+  QAccessibleTextUpdateEvent event(board, 0, sent, now);
   sent = now;
-  QAccessibleValueChangeEvent event(board, now.toLongLong());
   event.setChild(FirstCounter + counter);
   QAccessible::updateAccessibility(&event);
 }

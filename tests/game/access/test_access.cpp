@@ -226,7 +226,8 @@ class TestAccess : public QObject {
     QCOMPARE(c->text(QAccessible::Name), name);
     const QString shown = b.Form->CounterShown(CounterKind(counter));
     QCOMPARE(c->text(QAccessible::Value), shown);
-    QCOMPARE(c->valueInterface()->currentValue().toLongLong(), shown.toLongLong());
+    QVERIFY(!c->valueInterface());
+    QCOMPARE(c->textInterface()->text(0, c->textInterface()->characterCount()), shown);
     const QRect r = c->rect().translated(-b.Client()->mapToGlobal(QPoint()));
     QVERIFY(r.contains(QRect(r.left(), 2, 1, 34)));
     if (counter == ckCredits) QCOMPARE(shown, QStringLiteral("4321"));
@@ -235,7 +236,7 @@ class TestAccess : public QObject {
     Events.clear();
     b.Form->PaintCounter(CounterKind(counter), QStringLiteral("77"));
     QCOMPARE(int(Events.size()), 1);
-    QCOMPARE(Events[0].Type, QAccessible::ValueChanged);
+    QCOMPARE(Events[0].Type, QAccessible::TextUpdated);
     QCOMPARE(Events[0].Child, BoardAccess::FirstCounter + counter);
   }
 

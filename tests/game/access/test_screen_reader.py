@@ -164,7 +164,7 @@ def counter(board, name):
     for i in range(board.childCount):
         c = board.getChildAtIndex(i)
         if c.getRoleName() == "label" and c.name == name:
-            return int(c.queryValue().currentValue)
+            return int(c.queryText().getText(0, -1))
     return None
 
 
