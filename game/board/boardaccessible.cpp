@@ -91,11 +91,12 @@ class BoardAccessible final : public QAccessibleWidget {
     if (!Spots.empty()) return *this;
     auto* self = const_cast<BoardAccessible*>(this);
     for (int i = 0; i < SpotCount; ++i) self->Spots.push_back(self->Own(BoardPart::Spot, i));
-    for (int c = 0; c < 5; ++c) self->Counters.push_back(self->Own(BoardPart::Counter, c));
+    for (int c = 0; c < StripChild - FirstCounter; ++c) self->Counters.push_back(self->Own(BoardPart::Counter, c));
     self->StripPart = self->Own(BoardPart::Strip, 0);
     for (int i = 0; i < BallCount; ++i) self->Balls.push_back(self->Own(BoardPart::Ball, i));
     for (int i = 0; i < SpotCount; ++i) self->SentSpot[static_cast<std::size_t>(i)] = SpotFacts(i);
-    for (int c = 0; c < 5; ++c) self->SentCounter[static_cast<std::size_t>(c)] = Form().CounterShown(CounterKind(c));
+    for (int c = 0; c < StripChild - FirstCounter; ++c)
+      self->SentCounter[static_cast<std::size_t>(c)] = Form().CounterShown(CounterKind(c));
     for (int i = 0; i < BallCount; ++i) self->SentBall[static_cast<std::size_t>(i)] = BallName(i);
     return *this;
   }
@@ -125,7 +126,12 @@ class BoardAccessible final : public QAccessibleWidget {
                                                 : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (int i = 0; i < childCount(); ++i)
+    if (!child) return -1;
+    if (child->object()) {
+      const auto i = ButtonWidgets().indexOf(qobject_cast<PictureButton*>(child->object()));
+      return i < 0 ? -1 : FirstButton + static_cast<int>(i);
+    }
+    for (int i = 0; i < FirstButton; ++i)
       if (this->child(i) == child) return i;
     return -1;
   }

@@ -111,6 +111,12 @@ class TestAccess : public QObject {
     QCOMPARE(board->childAt(SpotCell(22).center().x() + b.Client()->mapToGlobal(QPoint()).x(),
                             SpotCell(22).center().y() + b.Client()->mapToGlobal(QPoint()).y()),
              SpotOf(b, 22));
+    // A spot's toggle picks it as a click does, from the event loop.
+    QAccessibleActionInterface* toggle = SpotOf(b, 4)->actionInterface();
+    QCOMPARE(toggle->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+    toggle->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(b.State().Spot(4), ssPicked);
+    QVERIFY(SpotOf(b, 4)->state().checked);
   }
 
   // The first arrow puts the focus on spot 1, Space checks it as a click would, Escape gives the focus
