@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "game/art/art.h"
+#include "game/board/boardaccessible.h"
 #include "game/board/tform1.h"
 
 using namespace talvix;
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("talvix"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
   common::InstallFonts();
+  // Qt asks a factory only if it is installed after the application exists.
+  InstallAccessibility();
   TForm1 Form1;
   Form1.show();
   return QApplication::exec();

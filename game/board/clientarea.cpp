@@ -12,7 +12,7 @@
 namespace talvix {
 
 ClientArea::ClientArea(TForm1& form) : QWidget(&form), Form(form) {
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QStringLiteral("Client"));
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   // Everything is drawn from the surface; Qt need not erase first.

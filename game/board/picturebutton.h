@@ -18,6 +18,11 @@ class PictureButton final : public QWidget {
   void CopyPicture(const QImage& picture);
   // Holds what it shows at device pixel ratio `ratio` from now on (the next CopyPicture fills it).
   void SetRatio(qreal ratio);
+  // The keys of the board that work the button, as a screen reader names them ("C", "Enter").
+  void SetKeys(const QString& keys) { KeyNames = keys; }
+  const QString& Keys() const { return KeyNames; }
+  // What a click does, for a screen reader's press action.
+  void Press() { emit Click(); }
 
  signals:
   void Click();
@@ -31,6 +36,7 @@ class PictureButton final : public QWidget {
 
  private:
   QImage Shown;
+  QString KeyNames;
   bool Pressed = false;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board/tform1.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -12,9 +13,12 @@
 #include <QScreen>
 #include <QtMath>
 
+#include "game/access/announcer.h"
 #include "game/art/art.h"
+#include "game/board/boardaccessible.h"
 #include "game/board/clientarea.h"
 #include "game/windows/dialogframe.h"
+#include "game/rules/countertext.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
 #include "game/windows/helpviewer.h"
@@ -69,13 +73,41 @@ void DrawText(QPainter& p, QPoint at, const QString& text, const QColor& colour,
 
 // The virtual key code of a key, for the keys whose codes are their characters; 0 for the rest.
 int VirtualKey(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return Game::vkReturn;
   if (key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
     return key;
   return 0;
 }
 
 }  // namespace
+
+// A counter's label is drawn at LabelX, or for the winnings with its end LabelX short of the client width.
+struct TForm1::StatusCounter {
+  CounterKind Kind;
+  const char* Label;
+  int LabelX;
+  bool FromRight;
+  bool LeftAligned;
+  int Row;
+};
+
+// In the order the full repaint draws them.
+const TForm1::StatusCounter TForm1::StatusLine[] = {
+    {ckCredits, "Credits:", 10, false, true, 2}, {ckWinnings, "Winnings:", 90, true, false, 2},
+    {ckSpots, "Spots:", 130, false, false, 4},   {ckHits, "Hits:", 380, false, false, 4},
+    {ckBet, "Bet:", 260, false, false, 2},
+};
+
+const TForm1::ButtonRow TForm1::Buttons[] = {
+    {&TForm1::ClearBtn, &TForm1::ClearBtnLit, "ClearBtn", "Clear All", QRect(9, 356, 110, 32), "Image3", "Image4",
+     &TForm1::ClearBtnClick, &TForm1::ClearBtnMouseMove, "C"},
+    {&TForm1::StartBtn, &TForm1::StartBtnLit, "StartBtn", "Start", QRect(441, 359, 112, 30), "Image5", "Image6",
+     &TForm1::StartBtnClick, &TForm1::StartBtnMouseMove, "Enter"},
+    {&TForm1::Bet1, &TForm1::Bet1Lit, "Bet1", "Bet 1", QRect(153, 358, 111, 31), "Image12", "Image13",
+     &TForm1::Bet1Click, &TForm1::Bet1MouseMove, "B"},
+    {&TForm1::BetMax, &TForm1::BetMaxLit, "BetMax", "Bet Max", QRect(297, 358, 111, 32), "Image14", "Image15",
+     &TForm1::BetMaxClick, &TForm1::BetMaxMouseMove, "M"},
+};
 
 TForm1::Running::Running(TForm1& form) : Form(form) { ++Form.Handlers; }
 
@@ -104,10 +136,11 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
   const QFontMetrics fm(LabelFont());
-  SpotsWidth = fm.horizontalAdvance(QStringLiteral("Spots"));
-  BetWidth = fm.horizontalAdvance(QStringLiteral("Bet"));
-  HitsWidth = fm.horizontalAdvance(QStringLiteral("Hits"));
-  WinningsWidth = fm.horizontalAdvance(QStringLiteral("Winnings:"));
+  for (const StatusCounter& c : StatusLine) {
+    const QString label = QLatin1String(c.Label);
+    LabelWidth[c.Kind] = fm.horizontalAdvance(label);
+    WordWidth[c.Kind] = fm.horizontalAdvance(label.chopped(1));
+  }
 
   Menu = BuildMainMenu(this);
   setMenuBar(Menu.MainMenu1);
@@ -119,19 +152,15 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   // Every position on the board is fixed at the creation size: smaller would cut the board off.
   setMinimumSize(size());
 
-  ClearBtn = new PictureButton(QStringLiteral("ClearBtn"), QRect(9, 356, 110, 32), Client);
-  Bet1 = new PictureButton(QStringLiteral("Bet1"), QRect(153, 358, 111, 31), Client);
-  BetMax = new PictureButton(QStringLiteral("BetMax"), QRect(297, 358, 111, 32), Client);
-  StartBtn = new PictureButton(QStringLiteral("StartBtn"), QRect(441, 359, 112, 30), Client);
+  for (const ButtonRow& b : Buttons) {
+    PictureButton* button = new PictureButton(QLatin1String(b.Name), b.Place, Client);
+    this->*b.Button = button;
+    button->setAccessibleName(QLatin1String(b.Caption));
+    button->SetKeys(QLatin1String(b.Keys));
+    connect(button, &PictureButton::Click, this, b.Click);
+    connect(button, &PictureButton::MouseMove, this, b.MouseMove);
+  }
   ShowButtonPictures();
-  connect(ClearBtn, &PictureButton::Click, this, &TForm1::ClearBtnClick);
-  connect(Bet1, &PictureButton::Click, this, &TForm1::Bet1Click);
-  connect(BetMax, &PictureButton::Click, this, &TForm1::BetMaxClick);
-  connect(StartBtn, &PictureButton::Click, this, &TForm1::StartBtnClick);
-  connect(ClearBtn, &PictureButton::MouseMove, this, &TForm1::ClearBtnMouseMove);
-  connect(Bet1, &PictureButton::MouseMove, this, &TForm1::Bet1MouseMove);
-  connect(BetMax, &PictureButton::MouseMove, this, &TForm1::BetMaxMouseMove);
-  connect(StartBtn, &PictureButton::MouseMove, this, &TForm1::StartBtnMouseMove);
 
   BindMenu();
   FormCreate();
@@ -242,18 +271,10 @@ void TForm1::ClientResized(QSize size) {
 }
 
 void TForm1::ShowButtonPictures() {
-  const struct {
-    PictureButton* Button;
-    bool Lit;
-    const char* Normal;
-    const char* LitPicture;
-  } buttons[] = {{ClearBtn, ClearBtnLit, "Image3", "Image4"},
-                 {Bet1, Bet1Lit, "Image12", "Image13"},
-                 {BetMax, BetMaxLit, "Image14", "Image15"},
-                 {StartBtn, StartBtnLit, "Image5", "Image6"}};
-  for (const auto& b : buttons) {
-    b.Button->SetRatio(Ratio);
-    b.Button->CopyPicture(Pic(b.Lit ? b.LitPicture : b.Normal));
+  for (const ButtonRow& b : Buttons) {
+    PictureButton* button = this->*b.Button;
+    button->SetRatio(Ratio);
+    button->CopyPicture(Pic(this->*b.Lit ? b.LitPicture : b.Normal));
   }
 }
 
@@ -277,9 +298,10 @@ void TForm1::FormPaint() {
   SurfaceImage.fill(Qt::black);
   SpotShown.fill(-1);
   Client->update();
-  for (int i = 0; i < SpotCount; ++i) PaintSpot(i, Rules.State.Spots[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < SpotCount; ++i) PaintSpot(i, Rules.State.Spot(i));
   for (int slot = 0; slot < BallCount; ++slot) PaintStripSlot(slot);
   PaintStatusLine();
+  if (Cursor >= 0) PaintCursorRing(true);
 }
 
 void TForm1::PaintSpot(int index, SpotState look) {
@@ -300,6 +322,7 @@ void TForm1::PaintSpot(int index, SpotState look) {
   p.end();
   const QRect cell = SpotCell(index);
   CopyToSurface(cell.left(), cell.top(), bitmap, QSize(48, 32));
+  BoardAccess::SpotChanged(Client, index);
 }
 
 // ---- the status line ----
@@ -314,26 +337,47 @@ void TForm1::PaintLabel(const QString& text, int x) {
   Client->update(QRect(QPoint(x, LabelTop), QSize(fm.horizontalAdvance(text), fm.height())));
 }
 
-TForm1::CounterPlace TForm1::Place(CounterKind counter) const {
-  switch (counter) {
-    case ckCredits:
-      return {10, true, 2};
-    case ckSpots:
-      return {120 + SpotsWidth, false, 4};
-    case ckBet:
-      return {250 + BetWidth, false, 2};
-    case ckHits:
-      return {370 + HitsWidth, false, 4};
-    case ckWinnings:
-      return {SurfaceSize.width() - 106, false, 2};
-  }
-  return {0, true, 0};
+int TForm1::LabelLeft(const StatusCounter& c) const {
+  return c.FromRight ? SurfaceSize.width() - c.LabelX - LabelWidth[c.Kind] : c.LabelX;
+}
+
+// A left-aligned counter starts under its label. A right-aligned one ends 5 pixels right of its label's word,
+// the winnings' 1 pixel short of its label's end.
+int TForm1::Anchor(const StatusCounter& c) const {
+  if (c.LeftAligned) return LabelLeft(c);
+  if (c.FromRight) return SurfaceSize.width() - c.LabelX - 16;
+  return c.LabelX - 10 + WordWidth[c.Kind];
+}
+
+const TForm1::StatusCounter& TForm1::Of(CounterKind counter) {
+  return *std::find_if(std::begin(StatusLine), std::end(StatusLine),
+                       [counter](const StatusCounter& r) { return r.Kind == counter; });
 }
 
 void TForm1::PaintCounter(CounterKind counter, const QString& text) {
-  const CounterPlace place = Place(counter);
-  PaintCounter(text, place.X, CounterTop, place.LeftAligned, place.Row);
+  const StatusCounter& c = Of(counter);
+  PaintCounter(text, Anchor(c), CounterTop, c.LeftAligned, c.Row);
+  // Glyphs overwrite glyphs: what shows is the new text over what the old one left beyond it.
+  QString& shown = Shown[counter];
+  const auto kept = std::max<qsizetype>(0, shown.size() - text.size());
+  shown = c.LeftAligned ? text + shown.right(kept) : shown.left(kept) + text;
+  BoardAccess::CounterChanged(Client, counter);
 }
+
+QString TForm1::CounterName(CounterKind counter) { return QLatin1String(Of(counter).Label).chopped(1); }
+
+QRect TForm1::CounterRect(CounterKind counter) const {
+  const StatusCounter& c = Of(counter);
+  const int glyphs = static_cast<int>(std::max<qsizetype>(1, Shown[counter].size()));
+  const int anchor = Anchor(c);
+  const int left = c.LeftAligned ? anchor : anchor - GlyphWidth * (glyphs - 1);
+  const int right = c.LeftAligned ? anchor + GlyphWidth * glyphs : anchor + GlyphWidth;
+  const int labelLeft = LabelLeft(c);
+  return QRect(QPoint(std::min(left, labelLeft), LabelTop),
+               QPoint(std::max(right, labelLeft + LabelWidth[counter]) - 1, CounterTop + GlyphHeight - 1));
+}
+
+QString TForm1::CounterShown(CounterKind counter) const { return Shown[counter].simplified().remove(QLatin1Char(' ')); }
 
 void TForm1::PaintCounter(const QString& text, int x, int y, bool leftAligned, int row) {
   const QImage& digits = Pic("Digits");
@@ -379,17 +423,11 @@ void TForm1::PaintCounter(const QString& text, int x, int y, bool leftAligned, i
 }
 
 void TForm1::PaintStatusLine() {
-  const GameState& s = Rules.State;
-  PaintLabel(QStringLiteral("Credits:"), 10);
-  PaintCounter(ckCredits, QString::number(s.Credits));
-  PaintLabel(QStringLiteral("Winnings:"), SurfaceSize.width() - 90 - WinningsWidth);
-  PaintCounter(ckWinnings, QStringLiteral("0"));
-  PaintLabel(QStringLiteral("Spots:"), 130);
-  PaintCounter(ckSpots, QStringLiteral("  ") + QString::number(CountPicks(s)));
-  PaintLabel(QStringLiteral("Hits:"), 380);
-  PaintCounter(ckHits, QString::number(s.Hits));
-  PaintLabel(QStringLiteral("Bet:"), 260);
-  PaintCounter(ckBet, QString::number(s.LastBet));
+  for (QString& shown : Shown) shown.clear();
+  for (const StatusCounter& c : StatusLine) {
+    PaintLabel(QLatin1String(c.Label), LabelLeft(c));
+    PaintCounter(c.Kind, CounterText(c.Kind, cmShown, ShownValue(c.Kind, Rules.State)));
+  }
 }
 
 // ---- the ball strip ----
@@ -397,7 +435,7 @@ void TForm1::PaintStatusLine() {
 void TForm1::PaintBallSprite(int v) {
   QPainter p(&BallBuffer);
   const QRect whole(0, 0, 31, 31);
-  if (v == 99) {
+  if (v == EmptySlot) {
     DrawPicture(p, whole, Pic("Image10"));
     return;
   }
@@ -421,13 +459,16 @@ void TForm1::PaintBallSprite(int v) {
 }
 
 void TForm1::PaintStripSlot(int slot) {
-  const DrawnBall& ball = Rules.State.Balls[static_cast<std::size_t>(slot)];
-  PaintBallSprite(ball.Shown ? ball.Number : 99);
+  const DrawnBall& ball = Rules.State.Ball(slot);
+  PaintBallSprite(ball.Shown ? ball.Number : EmptySlot);
   const QRect r = StripSlot(slot);
   CopyToSurface(r.left(), r.top(), BallBuffer, QSize(31, 31));
+  BoardAccess::BallChanged(Client, slot);
 }
 
 void TForm1::PrepareFall(int value) {
+  // The ball before this one has just been shown as landed, with no paint of its own.
+  TellStrip();
   PaintBallSprite(value);
   FallPicture = Canvas(QSize(31, 62));
   QPainter p(&FallPicture);
@@ -442,7 +483,40 @@ void TForm1::PaintBonusFrame(int slot, int frame) {
   CopyToSurface(r.left(), r.top(), Pic(frames[frame & 3]), QSize(31, 31));
 }
 
-// ---- sounds and notices ----
+// ---- sounds, notices and what a screen reader is told ----
+
+void TForm1::TellStrip() {
+  for (int slot = 0; slot < BallCount; ++slot) BoardAccess::BallChanged(Client, slot);
+}
+
+void TForm1::Tell(RoundNews news, std::int64_t value) {
+  if (news == rnBonusBall) BonusSpot = -1;
+  if (news == rnBonusSpot) BonusSpot = static_cast<int>(value);
+  if (!AccessActive()) return;
+  TellStrip();
+  const GameState& s = Rules.State;
+  switch (news) {
+    case rnHit:
+      Announce(Client, QStringLiteral("hit %1").arg(value + 1));
+      return;
+    case rnBonusBall:
+      Announce(Client, QStringLiteral("bonus ball"));
+      return;
+    case rnBonusSpot:
+      if (value >= 0) Announce(Client, QStringLiteral("bonus hit on %1").arg(value + 1));
+      return;
+    case rnSettled: {
+      QStringList parts{s.Hits == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(s.Hits)};
+      if (s.BonusDrawn)
+        parts << (BonusSpot >= 0 ? QStringLiteral("bonus ball on %1").arg(BonusSpot + 1)
+                                 : QStringLiteral("bonus ball"));
+      parts << (value > 0 ? QStringLiteral("you win %1 credits").arg(value) : QStringLiteral("no win"));
+      parts << QStringLiteral("credits %1").arg(s.Credits);
+      Announce(Client, parts.join(QStringLiteral(", ")));
+      return;
+    }
+  }
+}
 
 void TForm1::PlaySound(SoundEffect effect) { Sounds->Play(effect); }
 void TForm1::ShowNotice(const QString& text) {
@@ -452,45 +526,98 @@ void TForm1::ShowNotice(const QString& text) {
 // ---- the mouse, the picture buttons and the keys ----
 
 void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+  HideCursor();
+  PickAt(QPoint(x, y));
+}
+
+void TForm1::PickAt(QPoint at) {
   Running r(*this);
-  Rules.FormMouseDown(x, y);
+  Rules.FormMouseDown(at.x(), at.y());
 }
 
 void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {
   if (Rules.State.RoundRunning) return;
-  const struct {
-    PictureButton* Button;
-    bool& Lit;
-    const char* Normal;
-  } buttons[] = {{ClearBtn, ClearBtnLit, "Image3"},
-                 {StartBtn, StartBtnLit, "Image5"},
-                 {Bet1, Bet1Lit, "Image12"},
-                 {BetMax, BetMaxLit, "Image14"}};
-  for (const auto& b : buttons) {
-    if (!b.Lit) continue;
-    b.Button->CopyPicture(Pic(b.Normal));
-    b.Lit = false;
+  for (const ButtonRow& b : Buttons) {
+    bool& lit = this->*b.Lit;
+    if (!lit) continue;
+    (this->*b.Button)->CopyPicture(Pic(b.Normal));
+    lit = false;
   }
 }
 
-void TForm1::LightButton(PictureButton* button, bool& lit, const char* litPicture) {
+void TForm1::LightButton(PictureButton* TForm1::*button) {
+  const ButtonRow& b = *std::find_if(std::begin(Buttons), std::end(Buttons),
+                                     [button](const ButtonRow& r) { return r.Button == button; });
+  bool& lit = this->*b.Lit;
   if (Rules.State.RoundRunning || lit) return;
-  button->CopyPicture(Pic(litPicture));
+  (this->*b.Button)->CopyPicture(Pic(b.LitPicture));
   lit = true;
 }
 
-void TForm1::ClearBtnMouseMove() { LightButton(ClearBtn, ClearBtnLit, "Image4"); }
-void TForm1::Bet1MouseMove() { LightButton(Bet1, Bet1Lit, "Image13"); }
-void TForm1::BetMaxMouseMove() { LightButton(BetMax, BetMaxLit, "Image15"); }
-void TForm1::StartBtnMouseMove() { LightButton(StartBtn, StartBtnLit, "Image6"); }
+void TForm1::ClearBtnMouseMove() { LightButton(&TForm1::ClearBtn); }
+void TForm1::StartBtnMouseMove() { LightButton(&TForm1::StartBtn); }
+void TForm1::Bet1MouseMove() { LightButton(&TForm1::Bet1); }
+void TForm1::BetMaxMouseMove() { LightButton(&TForm1::BetMax); }
 
 void TForm1::FormKeyDown(const QKeyEvent& key) {
   if (key.key() == Qt::Key_F1) {
     ShowHelpTopic(this, MainWindowHelpContext);
     return;
   }
+  if (CursorKey(key.key())) return;
   Running r(*this);
   Rules.FormKeyDown(VirtualKey(key.key()));
+}
+
+// ---- the spot cursor ----
+
+// A player who never touches the arrow keys never sees the cursor, and every key keeps its meaning.
+bool TForm1::CursorKey(int key) {
+  const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+  if (Cursor < 0) {
+    if (!arrow) return false;
+    Cursor = CursorHome;
+  } else if (arrow) {
+    const int column = Cursor % 10, row = Cursor / 10;
+    int moved = Cursor;
+    if (key == Qt::Key_Left && column > 0) moved -= 1;
+    if (key == Qt::Key_Right && column < 9) moved += 1;
+    if (key == Qt::Key_Up && row > 0) moved -= 10;
+    if (key == Qt::Key_Down && row < SpotCount / 10 - 1) moved += 10;
+    if (moved == Cursor) return true;  // at the board's edge
+    PaintCursorRing(false);
+    Cursor = moved;
+  } else if (key == Qt::Key_Space) {
+    PickAt(SpotCell(Cursor).center());
+    return true;
+  } else if (key == Qt::Key_Escape) {
+    HideCursor();
+    return true;
+  } else {
+    return false;
+  }
+  PaintCursorRing(true);
+  BoardAccess::FocusMoved(Client);
+  return true;
+}
+
+void TForm1::HideCursor() {
+  if (Cursor < 0) return;
+  PaintCursorRing(false);
+  CursorHome = Cursor;
+  Cursor = -1;
+  BoardAccess::FocusMoved(Client);
+}
+
+// A 2-pixel ring in the black gap around the cursor's cell, drawn in white or erased in black; the painter
+// scales it with the surface, so it stays as thick against the tiles at every pixel ratio.
+void TForm1::PaintCursorRing(bool shown) {
+  const QRect cell = SpotCell(Cursor);
+  QPainter p(&SurfaceImage);
+  p.setPen(QPen(shown ? Qt::white : Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.drawRect(QRectF(cell.left() - 2, cell.top() - 2, cell.width() + 4, cell.height() + 4));
+  p.end();
+  Client->update(cell.adjusted(-4, -4, 4, 4));
 }
 
 void TForm1::ClearBtnClick() {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,17 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   void PaintBonusFrame(int slot, int frame) override;
   void FormPaint() override;
   void ShowNotice(const QString& text) override;
+  void Tell(RoundNews news, std::int64_t value) override;
+
+  // What a screen reader reads of the status line: the counter's word ("Credits") and the digits it shows.
+  static QString CounterName(CounterKind counter);
+  QString CounterShown(CounterKind counter) const;
+  // The counter's label and the digits it shows beneath, in client pixels.
+  QRect CounterRect(CounterKind counter) const;
+  // The spot under the keyboard's spot cursor, or −1 while the cursor is hidden.
+  int SpotCursor() const { return Cursor; }
+  // The spot the last bonus ball turned into a hit, or −1.
+  int BonusHitSpot() const { return BonusSpot; }
 
   // GameSound
   void PlaySound(SoundEffect effect) override;
@@ -115,16 +127,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   std::optional<SettingsValues> RefusedSave;
   QImage BallBuffer;
 
-  MainMenu Menu;
-  ClientArea* Client = nullptr;
-  PictureButton* ClearBtn = nullptr;
-  PictureButton* Bet1 = nullptr;
-  PictureButton* BetMax = nullptr;
-  PictureButton* StartBtn = nullptr;
-  bool ClearBtnLit = false;
-  bool Bet1Lit = false;
-  bool BetMaxLit = false;
-  bool StartBtnLit = false;
   SoundEffects* Sounds = nullptr;
 
  protected:
@@ -158,14 +160,47 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   const QImage& Pic(const char* name) const;
   // Gives each picture button the picture it holds (normal or lit) at the current ratio.
   void ShowButtonPictures();
-  void LightButton(PictureButton* button, bool& lit, const char* litPicture);
 
-  struct CounterPlace {
-    int X;
-    bool LeftAligned;
-    int Row;
+  // The spot cursor: arrow keys show and move it, Space picks under it, Escape or a click hides it.
+  bool CursorKey(int key);
+  void PaintCursorRing(bool shown);
+  void HideCursor();
+  void PickAt(QPoint at);
+  // Tells a screen reader of the strip's balls that were shown as landed since it was last told.
+  void TellStrip();
+
+  struct StatusCounter;
+  static const StatusCounter StatusLine[];
+  static const StatusCounter& Of(CounterKind counter);
+  int LabelLeft(const StatusCounter& c) const;
+  int Anchor(const StatusCounter& c) const;
+
+  // The four picture buttons, in the order FormMouseMove darkens them.
+  struct ButtonRow {
+    PictureButton* TForm1::*Button;
+    bool TForm1::*Lit;
+    const char* Name;
+    const char* Caption;
+    QRect Place;
+    const char* Normal;
+    const char* LitPicture;
+    void (TForm1::*Click)();
+    void (TForm1::*MouseMove)();
+    const char* Keys;
   };
-  CounterPlace Place(CounterKind counter) const;
+  static const ButtonRow Buttons[];
+  void LightButton(PictureButton* TForm1::*button);
+
+  MainMenu Menu;
+  ClientArea* Client = nullptr;
+  PictureButton* ClearBtn = nullptr;
+  PictureButton* Bet1 = nullptr;
+  PictureButton* BetMax = nullptr;
+  PictureButton* StartBtn = nullptr;
+  bool ClearBtnLit = false;
+  bool Bet1Lit = false;
+  bool BetMaxLit = false;
+  bool StartBtnLit = false;
 
   qreal Ratio;
   QSize SurfaceSize;
@@ -173,7 +208,12 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   // The look each spot's cell shows on the surface, -1 where the surface was erased since.
   std::array<int, SpotCount> SpotShown;
   QImage FallPicture;
-  int SpotsWidth = 0, BetWidth = 0, HitsWidth = 0, WinningsWidth = 0;  // label words, in the label font
+  std::array<int, 5> LabelWidth{};  // each counter's label, colon included, in the label font
+  std::array<int, 5> WordWidth{};   // the same without the colon
+  std::array<QString, 5> Shown;     // what each counter shows, glyph by glyph, since the last full repaint
+  int Cursor = -1;
+  int CursorHome = 0;  // where the cursor shows again
+  int BonusSpot = -1;
   int Handlers = 0;
   bool CloseSaved = false;
   bool ClosePending = false;

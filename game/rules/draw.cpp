@@ -38,9 +38,7 @@ std::int32_t PickBonusSpot(const GameState& state, const Clock& clock) {
   const auto firstHits = state.HitList.begin();
   for (;;) {
     const std::int32_t v = RandomBelow(SpotCount);
-    if (state.Spots[static_cast<std::size_t>(v)] == ssPicked &&
-        std::find(firstHits, firstHits + hits, v) == firstHits + hits)
-      return v;
+    if (state.Spot(v) == ssPicked && std::find(firstHits, firstHits + hits, v) == firstHits + hits) return v;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/rules/countertext.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
 #include "game/rules/payout.h"
@@ -50,14 +51,14 @@ void Game::StartBtnClick() {
     State.Bet = State.LastBet;
     State.Credits -= State.Bet;
     PaintBetCounter();
-    PaintCreditsCounter(2);
+    PaintCreditsCounter(cmStake);
   }
   State.RoundRunning = true;
   PaintWinningsCounter(0);
   State.HitList.fill(-1);
   ReopenDrawnSpots();
   for (int slot = 0; slot < BallCount; ++slot) {
-    State.Balls[static_cast<std::size_t>(slot)].Shown = false;
+    State.Ball(slot).Shown = false;
     Window.PaintStripSlot(slot);
   }
   DrawNumbers(State, Clk);
@@ -67,27 +68,30 @@ void Game::StartBtnClick() {
   if (State.BonusDrawn) {
     const std::int32_t b = PickBonusSpot(State, Clk);
     if (b >= 0) Window.PaintSpot(b, ssBonusHit);
+    Window.Tell(rnBonusSpot, b);
     PlayBonusSound();
     Timer3->SetRunning(true);
     WaitSeconds(2.0);
     Timer3->SetRunning(false);
     Window.PaintBonusFrame(State.BonusSlot % 100, 0);
     if (b >= 0) {
-      State.HitList[static_cast<std::size_t>(State.Hits)] = b;
+      State.Hit(State.Hits) = b;
       ++State.Hits;
       PaintHitsCounter();
     }
   }
 
   const std::int32_t m = PayoutMultiplier(CountPicks(State), State.Hits);
-  if (m < 1)
+  const std::int64_t win = m < 1 ? 0 : std::int64_t{m} * State.Bet * (State.BonusDrawn ? 2 : 1);
+  if (win == 0)
     PaintWinningsCounter(0);
   else
-    CountUpWin(std::int64_t{m} * State.Bet * (State.BonusDrawn ? 2 : 1));
+    CountUpWin(win);
 
   State.LastBet = State.Bet;
   State.Bet = 0;
   State.RoundRunning = false;
+  Window.Tell(rnSettled, win);
 }
 
 void Game::CountUpWin(std::int64_t win) {
@@ -106,7 +110,7 @@ void Game::CountUpWin(std::int64_t win) {
     PlayPaySound();
     PaintWinningsCounter(n);
     State.Credits = SaturatingAdd(State.Credits, 1);
-    PaintCreditsCounter(3);
+    PaintCreditsCounter(cmCountUp);
     const std::int64_t r = win - n;
     pace = r > 500 ? 10 : r > 100 ? 20 : r > 25 ? 50 : r > 5 ? 100 : 200;
     Pump.ProcessMessages();
@@ -122,7 +126,7 @@ void Game::AnimateDraw() {
     const QRect slot = StripSlot(i);
     const int target = slot.top();
     int offset = 0;
-    Window.PrepareFall(State.Balls[static_cast<std::size_t>(i)].Number);
+    Window.PrepareFall(State.Ball(i).Number);
     std::int64_t last = Ticks();
     while (offset < target) {
       if (Ticks() - last >= 25) {
@@ -138,27 +142,29 @@ void Game::AnimateDraw() {
     pauseMs += 10;
     ScoreBall(i);
     WaitSeconds(pauseMs / 1000.0);
-    State.Balls[static_cast<std::size_t>(i)].Shown = true;
+    State.Ball(i).Shown = true;
     // A full repaint during the pause showed the slot empty; from now on it shows the ball.
     Window.PaintStripSlot(i);
   }
 }
 
 void Game::ScoreBall(int i) {
-  const std::int32_t v = State.Balls[static_cast<std::size_t>(i)].Number;
+  const std::int32_t v = State.Ball(i).Number;
   if (v == BonusBall) {
     State.BonusDrawn = true;
     State.BonusSlot = i;
+    Window.Tell(rnBonusBall, i);
     return;
   }
-  SpotState& spot = State.Spots[static_cast<std::size_t>(v)];
+  SpotState& spot = State.Spot(v);
   if (spot == ssOpen) {
     spot = ssDrawn;
     Window.PaintSpot(v, spot);
   } else {
-    State.HitList[static_cast<std::size_t>(State.Hits)] = v;
+    State.Hit(State.Hits) = v;
     ++State.Hits;
     PaintHitsCounter();
+    Window.Tell(rnHit, v);
   }
 }
 
@@ -193,7 +199,7 @@ void Game::FormMouseDown(int x, int y) {
   if (i >= 0) {
     State.Hits = 0;
     ClearRoundMarks();
-    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    SpotState& spot = State.Spot(i);
     if (spot == ssOpen) {
       if (CountPicks(State) >= MaxPicks) {
         Window.ShowNotice(TooManyMessage);
@@ -222,7 +228,7 @@ void Game::ClearBtnClick() {
   if (State.RoundRunning) return;
   Timer1->SetRunning(false);
   for (int i = 0; i < SpotCount; ++i) {
-    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    SpotState& spot = State.Spot(i);
     if (spot != ssOpen) {
       spot = ssOpen;
       Window.PaintSpot(i, ssOpen);
@@ -235,7 +241,7 @@ void Game::ClearBtnClick() {
 
 void Game::ReopenDrawnSpots() {
   for (int i = 0; i < SpotCount; ++i) {
-    SpotState& spot = State.Spots[static_cast<std::size_t>(i)];
+    SpotState& spot = State.Spot(i);
     if (spot == ssDrawn) spot = ssOpen;
     Window.PaintSpot(i, spot);
   }
@@ -246,14 +252,14 @@ void Game::StakeOneCredit() {
   --State.Credits;
   PlayBetSound();
   PaintBetCounter();
-  PaintCreditsCounter(2);
+  PaintCreditsCounter(cmStake);
 }
 
 void Game::OpenBetAfterRound() {
   if (!Timer1->Running()) return;
   ClearRoundMarks();
   State.Hits = 0;
-  Window.PaintCounter(ckWinnings, QStringLiteral("0"));
+  Window.PaintCounter(ckWinnings, CounterText(ckWinnings, cmShown, 0));
   PaintHitsCounter();
   PaintSpotsCounter();
 }
@@ -285,17 +291,17 @@ void Game::BetMaxClick() {
 
 void Game::FormKeyDown(int key) {
   switch (key) {
-    case 13:
-    case 32:
+    case vkReturn:
+    case vkSpace:
       StartBtnClick();
       break;
-    case 66:
+    case vkB:
       Bet1Click();
       break;
-    case 67:
+    case vkC:
       ClearBtnClick();
       break;
-    case 77:
+    case vkM:
       BetMaxClick();
       break;
     default:
@@ -316,7 +322,7 @@ void Game::NewGame1Click() {
 void Game::BorrowCredits(std::int32_t amount) {
   State.Credits = SaturatingAdd(State.Credits, amount);
   State.Borrowed = SaturatingAdd(State.Borrowed, amount);
-  PaintCreditsCounter(4);
+  PaintCreditsCounter(cmBorrow);
 }
 
 QString Game::WinningsReport() const {
@@ -343,16 +349,14 @@ void Game::PlayBetSound() { Play(seBet); }
 void Game::PlayPaySound() { Play(sePay); }
 void Game::PlayBonusSound() { Play(seBonus); }
 
-void Game::PaintCreditsCounter(int blanks) {
-  Window.PaintCounter(ckCredits, QString::number(State.Credits) + QString(blanks, QLatin1Char(' ')));
+void Game::PaintCreditsCounter(CounterMoment moment) {
+  Window.PaintCounter(ckCredits, CounterText(ckCredits, moment, State.Credits));
 }
-void Game::PaintSpotsCounter() {
-  Window.PaintCounter(ckSpots, QStringLiteral("  ") + QString::number(CountPicks(State)));
-}
-void Game::PaintHitsCounter() { Window.PaintCounter(ckHits, QString::number(State.Hits)); }
-void Game::PaintBetCounter() { Window.PaintCounter(ckBet, QStringLiteral(" ") + QString::number(State.Bet)); }
+void Game::PaintSpotsCounter() { Window.PaintCounter(ckSpots, CounterText(ckSpots, cmShown, CountPicks(State))); }
+void Game::PaintHitsCounter() { Window.PaintCounter(ckHits, CounterText(ckHits, cmShown, State.Hits)); }
+void Game::PaintBetCounter() { Window.PaintCounter(ckBet, CounterText(ckBet, cmStake, State.Bet)); }
 void Game::PaintWinningsCounter(std::int64_t amount) {
-  Window.PaintCounter(ckWinnings, QStringLiteral("      ") + QString::number(amount));
+  Window.PaintCounter(ckWinnings, CounterText(ckWinnings, cmRound, amount));
 }
 
 }  // namespace talvix

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "game/rules/clock.h"
+#include "game/rules/countertext.h"
 #include "game/rules/gamesound.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/gamewindow.h"
@@ -44,7 +45,8 @@ class Game {
   void ClearBtnClick();
   void Bet1Click();
   void BetMaxClick();
-  // `key` is a virtual key code: 13 Enter, 32 Space, 66 B, 67 C, 77 M; others do nothing.
+  // The virtual key codes that work the buttons; every other key does nothing.
+  enum VirtualKeyCode { vkReturn = 13, vkSpace = 32, vkB = 66, vkC = 67, vkM = 77 };
   void FormKeyDown(int key);
 
   // Menu commands.
@@ -65,7 +67,7 @@ class Game {
   void StakeOneCredit();
   void OpenBetAfterRound();
   void Play(SoundEffect effect);
-  void PaintCreditsCounter(int blanks);
+  void PaintCreditsCounter(CounterMoment moment);
   void PaintSpotsCounter();
   void PaintHitsCounter();
   void PaintBetCounter();

@@ -3,6 +3,7 @@
 // The one record of the player's situation, owned by the main window for the program's lifetime.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace talvix {
@@ -14,6 +15,7 @@ inline constexpr int SpotCount = 80;
 inline constexpr int BallCount = 20;
 inline constexpr int MaxPicks = 10;
 inline constexpr int BonusBall = 80;  // the ball value that is not a number
+inline constexpr int EmptySlot = 99;  // what PaintBallSprite composes for a strip slot with no ball
 inline constexpr int StartCredits = 1000;
 
 // One place of the ball strip. Number 0..79 shows as 1..80; 80 is the bonus ball.
@@ -36,6 +38,13 @@ struct GameState {
   std::int32_t BonusSlot = 0;  // strip slot of the bonus ball + 100 × the frame of its spin
   bool FlashPhase = false;
   bool SoundOn = true;
+
+  // 0 ≤ index < SpotCount, 0 ≤ slot < BallCount, 0 ≤ hit < MaxPicks.
+  SpotState& Spot(int index) { return Spots[static_cast<std::size_t>(index)]; }
+  SpotState Spot(int index) const { return Spots[static_cast<std::size_t>(index)]; }
+  DrawnBall& Ball(int slot) { return Balls[static_cast<std::size_t>(slot)]; }
+  const DrawnBall& Ball(int slot) const { return Balls[static_cast<std::size_t>(slot)]; }
+  std::int32_t& Hit(int hit) { return HitList[static_cast<std::size_t>(hit)]; }
 };
 
 // The number of spots stored as ssPicked (ssDrawn spots are not counted).

@@ -4,6 +4,7 @@
 // why a command was refused. The main window implements it; tests hand in a fake that records the calls.
 
 #include <QString>
+#include <cstdint>
 
 // The sound module still takes SoundEffect from this header.
 #include "game/rules/gamesound.h"
@@ -13,6 +14,11 @@ namespace talvix {
 
 // The five counters of the status line.
 enum CounterKind { ckCredits, ckSpots, ckBet, ckHits, ckWinnings };
+
+// The moments of a round that the board does not show by painting alone, for a player who cannot see it:
+// a hit (value: the spot 0..79), the bonus ball landing (its slot), the spot the bonus turns into a hit (or
+// −1 for none), and the round settled (value: the win, 0 for none).
+enum RoundNews { rnHit, rnBonusBall, rnBonusSpot, rnSettled };
 
 class GameWindow {
  public:
@@ -33,6 +39,9 @@ class GameWindow {
 
   // The modal "Information" box; returns when the player has closed it.
   virtual void ShowNotice(const QString& text) = 0;
+
+  // Nothing to paint: a window that speaks to no one ignores it.
+  virtual void Tell(RoundNews, std::int64_t) {}
 };
 
 }  // namespace talvix

@@ -62,6 +62,9 @@ void DrawRight(QPainter& canvas, const QString& text, int right, int top) {
   canvas.drawText(cell.left(), top + metrics.ascent(), text);
 }
 
+// A paying cell steps 27 pixels per row while the "--" mark and the row headings step 26.
+int CellTop(int spots, int hits) { return (PayoutMultiplier(spots, hits) > 0 ? 27 : 26) * hits + 70; }
+
 }  // namespace
 
 TForm2::TForm2(QPoint startPosition, QWidget* parent) : QDialog(parent, DialogFrame), StartPosition(startPosition) {
@@ -130,15 +133,26 @@ void TForm2::FormPaint(QPainter& canvas) const {
       }
       canvas.setFont(cell);
       canvas.setPen(Qt::white);
-      const std::int32_t m = PayoutMultiplier(s, h);
       if (s < h) continue;
-      // A paying cell steps 27 pixels per row while the "--" mark and the row headings step 26.
-      if (m > 0)
-        DrawRight(canvas, QString::number(m), 54 * s + 70, 27 * h + 70);
-      else
-        DrawRight(canvas, QStringLiteral("--"), 54 * s + 70, 26 * h + 70);
+      DrawRight(canvas, CellText(s, h), 54 * s + 70, CellTop(s, h));
     }
   }
+}
+
+QString TForm2::CellText(int spots, int hits) {
+  if (spots < hits) return {};
+  const std::int32_t m = PayoutMultiplier(spots, hits);
+  return m > 0 ? QString::number(m) : QStringLiteral("--");
+}
+
+QRect TForm2::CellRect(int spots, int hits) const {
+  const QString text = CellText(spots, hits);
+  if (text.isEmpty()) return {};
+  QFont f = font();
+  f.setPixelSize(CellSize);
+  const QFontMetrics metrics(f);
+  const int width = metrics.horizontalAdvance(text);
+  return QRect(54 * spots + 70 - width, CellTop(spots, hits), width, metrics.height());
 }
 
 void TForm2::FormActivate() { move(StartPosition); }

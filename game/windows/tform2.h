@@ -22,6 +22,10 @@ class TForm2 final : public QDialog {
 
   // Paints the grid onto a canvas of the client area's size, each text on an opaque black cell.
   void FormPaint(QPainter& canvas) const;
+  // The grid's cell for 1 ≤ spots ≤ 10 and 1 ≤ hits ≤ 10: what it shows ("5000", "--", or nothing where hits
+  // exceed spots) and the box of that text in client pixels (empty for nothing).
+  static QString CellText(int spots, int hits);
+  QRect CellRect(int spots, int hits) const;
   // Moves the window's outer top-left corner to the start position.
   void FormActivate();
   void BitBtn2Click();

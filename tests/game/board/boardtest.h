@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 #include <memory>
 #include <vector>
 
@@ -108,18 +110,21 @@ struct Board {
   }
 
   GameState& State() { return Form->Rules.State; }
+  // The window's controls, found by their object names (each the name of its member).
+  ClientArea* Client() const { return Form->findChild<ClientArea*>(QStringLiteral("Client")); }
+  PictureButton* Button(const char* name) const { return Form->findChild<PictureButton*>(QLatin1String(name)); }
+  QMenuBar* MenuBar() const { return Form->findChild<QMenuBar*>(QStringLiteral("MainMenu1")); }
+  QAction* Action(const char* name) const { return Form->findChild<QAction*>(QLatin1String(name)); }
   const QImage& Surface() const { return Form->Surface(); }
 
   void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(Form->Client, button, Qt::NoModifier, at);
+    QTest::mouseClick(Client(), button, Qt::NoModifier, at);
   }
   // Clicks the middle of the spots that show these numbers (1..80).
   void Pick(std::initializer_list<int> numbers) {
     for (int n : numbers) Click(SpotCell(n - 1).center());
   }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Form->Client, key, modifiers);
-  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(Client(), key, modifiers); }
 };
 
 // The label font and the counter anchors it gives.
@@ -187,6 +192,23 @@ inline bool ShowsBall(const QImage& surface, int slot, int value) {
       if (box.contains(x, y)) inked += Near(got, ink);
     }
   return inked >= 5;
+}
+
+// True when every device pixel whose centre lies in the 2-pixel band around spot `index`'s cell, 1 pixel off
+// the tile, has colour `colour`.
+inline bool RingIs(const QImage& surface, int index, QRgb colour) {
+  // Pixels whose centre falls on the band's very edge may go either way.
+  const qreal e = 0.01;
+  const QRectF outer = QRectF(SpotCell(index)).adjusted(-3 + e, -3 + e, 3 - e, 3 - e);
+  const QRectF inner = QRectF(SpotCell(index)).adjusted(-1 - e, -1 - e, 1 + e, 1 + e);
+  const qreal r = surface.devicePixelRatio();
+  for (int y = qFloor(outer.top() * r); y < qCeil(outer.bottom() * r); ++y)
+    for (int x = qFloor(outer.left() * r); x < qCeil(outer.right() * r); ++x) {
+      const QPointF centre((x + 0.5) / r, (y + 0.5) / r);
+      if (!outer.contains(centre) || inner.contains(centre)) continue;
+      if (surface.pixel(x, y) != colour) return false;
+    }
+  return true;
 }
 
 // What a right-aligned counter ending in the glyph at `anchor` shows in its last `count` places.

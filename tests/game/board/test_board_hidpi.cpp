@@ -69,7 +69,7 @@ class TestBoardHidpi : public QObject {
         {"spot 48", s, SpotCell(47)},
         {"credits counter", s, QRect(10, CounterTop, 60, 20)},
         {"strip slot 0", s, StripSlot(0)},
-        {"Clear All", b.Form->ClearBtn->Picture(), b.Form->ClearBtn->rect()},
+        {"Clear All", b.Button("ClearBtn")->Picture(), b.Button("ClearBtn")->rect()},
     };
     for (const auto& part : parts) {
       const int finer = FinerThanLogical(part.Image, Device(part.Logical, ratio), ratio);
@@ -88,8 +88,8 @@ class TestBoardHidpi : public QObject {
       };
       QVERIFY(same(s, SpotCell(0).topLeft() * 2, Picture(QStringLiteral("Image1"), 2), QRect(0, 0, 96, 12)));
       QVERIFY(same(s, QPoint(10, CounterTop) * 2, Picture(QStringLiteral("Digits"), 2), QRect(32, 84, 30, 40)));
-      QVERIFY(
-          same(b.Form->ClearBtn->Picture(), QPoint(0, 0), Picture(QStringLiteral("Image3"), 2), QRect(0, 0, 220, 64)));
+      QVERIFY(same(b.Button("ClearBtn")->Picture(), QPoint(0, 0), Picture(QStringLiteral("Image3"), 2),
+                   QRect(0, 0, 220, 64)));
     }
 
     // Back on the first screen, the surface is the 1x picture again.
@@ -97,6 +97,26 @@ class TestBoardHidpi : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(b.Surface().devicePixelRatio(), 1.0, PatienceMs);
     QCOMPARE(b.Surface().size(), QSize(ClientWidth, ClientHeight));
     QVERIFY(Shows(b.Surface(), SpotCell(0).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
+  }
+
+  // The spot cursor's ring fills its whole 2-pixel band at the screen's resolution, leaves the tiles beside
+  // it untouched, and moves off without a trace.
+  void cursorRingAtScreenRatio_data() { drawnAtScreenRatio_data(); }
+  void cursorRingAtScreenRatio() {
+    QFETCH(qreal, ratio);
+    Board b;
+    b.Form->windowHandle()->setScreen(ScreenOfRatio(ratio));
+    QTRY_COMPARE(b.Surface().devicePixelRatio(), ratio);
+    const QImage before = b.Surface().copy();
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) b.Key(k);
+    QVERIFY(RingIs(b.Surface(), 11, qRgb(255, 255, 255)));
+    for (int spot : {11, 12}) {
+      const QRect cell = Device(SpotCell(spot), ratio);
+      QCOMPARE(b.Surface().copy(cell), before.copy(cell));
+    }
+    b.Key(Qt::Key_Right);
+    QVERIFY(RingIs(b.Surface(), 11, qRgb(0, 0, 0)));
+    QVERIFY(RingIs(b.Surface(), 12, qRgb(255, 255, 255)));
   }
 
   // Every picture of the board has its 2x set: twice the size, drawn anew rather than enlarged.

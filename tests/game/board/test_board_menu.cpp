@@ -27,10 +27,10 @@ class TestBoardMenu : public QObject {
 
   void menuBar() {
     Board b;
-    const QList<QAction*> bar = b.Form->Menu.MainMenu1->actions();
+    const QList<QAction*> bar = b.MenuBar()->actions();
     QCOMPARE(Texts(bar), (QStringList{"&File", "&Options", "&Borrow Credits", "&Winnings", "&View Payoffs", "&Help"}));
-    QCOMPARE(bar[3], b.Form->Menu.Winnings1);
-    QCOMPARE(bar[4], b.Form->Menu.ViewPayoffs1);
+    QCOMPARE(bar[3], b.Action("Winnings1"));
+    QCOMPARE(bar[4], b.Action("ViewPayoffs1"));
     QVERIFY(!bar[3]->menu() && !bar[4]->menu());
   }
 
@@ -53,24 +53,24 @@ class TestBoardMenu : public QObject {
     QFETCH(QStringList, texts);
     QFETCH(QStringList, names);
     Board b;
-    auto* m = b.Form->Menu.MainMenu1->findChild<QMenu*>(menu);
+    auto* m = b.MenuBar()->findChild<QMenu*>(menu);
     QVERIFY(m);
     QCOMPARE(Texts(m->actions()), texts);
     QCOMPARE(Names(m->actions()), names);
     for (const QAction* a : m->actions()) QVERIFY(a->shortcut().isEmpty());
-    QCOMPARE(b.Form->Menu.Sound1->isCheckable(), true);
+    QCOMPARE(b.Action("Sound1")->isCheckable(), true);
   }
 
   // New Game while balls fall changes nothing.
   void newGameDuringRound() {
     Board b;
     b.Pick({9, 19});
-    b.Form->Menu.N1001->trigger();
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    b.Action("N1001")->trigger();
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     GameState before, after;
     b.Pump.After(1500, [&] {
       before = b.State();
-      b.Form->Menu.NewGame1->trigger();
+      b.Action("NewGame1")->trigger();
       after = b.State();
     });
     b.Key(Qt::Key_Return);
@@ -86,9 +86,9 @@ class TestBoardMenu : public QObject {
   void newGameKeepsPlacedBet() {
     Board b;
     b.Pick({1, 2});
-    b.Form->Menu.N10001->trigger();
-    for (int i = 0; i < 3; ++i) QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
-    b.Form->Menu.NewGame1->trigger();
+    b.Action("N10001")->trigger();
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
+    b.Action("NewGame1")->trigger();
     QCOMPARE(b.State().Credits, 1000);
     QCOMPARE(b.State().Borrowed, 1000);
     QCOMPARE(b.State().Bet, 3);
@@ -118,9 +118,9 @@ class TestBoardMenu : public QObject {
     QFETCH(int, borrowings);
     QFETCH(QString, winnings);
     Board b;
-    for (int i = 0; i < borrowings; ++i) b.Form->Menu.N10001->trigger();
+    for (int i = 0; i < borrowings; ++i) b.Action("N10001")->trigger();
     if (!winnings.isEmpty()) b.Form->PaintCounter(ckWinnings, winnings);
-    b.Form->Menu.NewGame1->trigger();
+    b.Action("NewGame1")->trigger();
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 6, 2), QStringLiteral("1000  "));
     QCOMPARE(ReadRightCounter(b.Surface(), ClientWidth - 106, 6, 2), QStringLiteral("     0"));
   }
@@ -139,10 +139,10 @@ class TestBoardMenu : public QObject {
     QFETCH(QString, item);
     QFETCH(int, amount);
     Board b;
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     b.Form->PaintCounter(QStringLiteral("88888888"), 10, CounterTop, true, 2);
     const QImage before = b.Surface().copy();
-    b.Form->Menu.MainMenu1->findChild<QAction*>(item)->trigger();
+    b.MenuBar()->findChild<QAction*>(item)->trigger();
     QCOMPARE(b.State().Credits, 999 + amount);
     QCOMPARE(b.State().Borrowed, 1000 + amount);
     const QString text = QString::number(999 + amount) + QStringLiteral("    ");
@@ -157,17 +157,17 @@ class TestBoardMenu : public QObject {
   void soundSwitch() {
     Board b;
     for (bool on : {false, true, false}) {
-      b.Form->Menu.Sound1->trigger();
+      b.Action("Sound1")->trigger();
       QCOMPARE(b.State().SoundOn, on);
-      QCOMPARE(b.Form->Menu.Sound1->isChecked(), on);
+      QCOMPARE(b.Action("Sound1")->isChecked(), on);
     }
   }
 
   // The report in an information box with one OK; its line breaks show as line breaks.
   void winningsReport() {
     Board b;
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
-    b.Form->Menu.Winnings1->trigger();
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
+    b.Action("Winnings1")->trigger();
     QCOMPARE(b.Boxes.Seen.size(), std::size_t(1));
     const ShownBox& box = b.Boxes.Seen.front();
     QCOMPARE(box.Title, QStringLiteral("Information"));
@@ -194,7 +194,7 @@ class TestBoardMenu : public QObject {
     QFETCH(QString, item);
     QFETCH(QString, window);
     Board b;
-    b.Form->Menu.MainMenu1->findChild<QAction*>(item)->trigger();
+    b.MenuBar()->findChild<QAction*>(item)->trigger();
     QCOMPARE(b.Boxes.Seen.size(), std::size_t(1));
     QCOMPARE(b.Boxes.Seen.front().ClassName, window);
   }
@@ -203,13 +203,13 @@ class TestBoardMenu : public QObject {
   void help() {
     Board b;
     const QString manual = b.Form->ProgramDir + QStringLiteral("TALVIX.HLP");
-    b.Form->Menu.BrivantCatalog1->trigger();
+    b.Action("BrivantCatalog1")->trigger();
     QVERIFY(CurrentHelpViewer());
     QCOMPARE(CurrentHelpViewer()->PageFile(), HelpContentsPage(b.Form->ProgramDir + QStringLiteral("CATALOG.HLP")));
     QCOMPARE(HelpFile(), manual);
     b.Key(Qt::Key_F1);
     QCOMPARE(CurrentHelpViewer()->PageFile(), HelpTopicPage(manual, 41002));
-    b.Form->Menu.KenoManual1->trigger();
+    b.Action("KenoManual1")->trigger();
     QCOMPARE(CurrentHelpViewer()->PageFile(), HelpContentsPage(manual));
   }
 
@@ -217,10 +217,10 @@ class TestBoardMenu : public QObject {
   void exitSaves() {
     Board b;
     b.Pick({80, 3, 41});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
-    b.Form->Menu.Sound1->trigger();
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
+    b.Action("Sound1")->trigger();
     const QPoint at = b.Form->pos();
-    b.Form->Menu.Exit1->trigger();
+    b.Action("Exit1")->trigger();
     QVERIFY(!b.Form->isVisible());
     QFile f(SettingsFile(b.Config));
     QVERIFY(f.open(QIODevice::ReadOnly));

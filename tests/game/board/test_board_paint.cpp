@@ -146,7 +146,7 @@ class TestBoardPaint : public QObject {
     Board b;
     if (widen) {
       b.Form->resize(b.Form->width() + widen, b.Form->height());
-      QTRY_COMPARE_WITH_TIMEOUT(b.Form->Client->width(), ClientWidth + widen, PatienceMs);
+      QTRY_COMPARE_WITH_TIMEOUT(b.Client()->width(), ClientWidth + widen, PatienceMs);
     }
     const int w = b.Surface().width();
     QCOMPARE(w, ClientWidth + widen);

@@ -92,8 +92,8 @@ class TestBoardPlay : public QObject {
   void firstClickAfterRound() {
     Board b;
     b.Pick({1, 2, 3});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
-    QTest::mouseClick(b.Form->StartBtn, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
+    QTest::mouseClick(b.Button("StartBtn"), Qt::LeftButton);
     QVERIFY(b.Form->Rules.Timer1->Running());
     b.Pump.Idle(1000);
     int red = -1;
@@ -115,7 +115,7 @@ class TestBoardPlay : public QObject {
   void clearAll() {
     Board b;
     b.Pick({4, 40, 77});
-    QTest::mouseClick(b.Form->ClearBtn, Qt::LeftButton);
+    QTest::mouseClick(b.Button("ClearBtn"), Qt::LeftButton);
     QCOMPARE(CountPicks(b.State()), 0);
     for (int i : {3, 39, 76}) QVERIFY(ShowsTile(b.Surface(), i, "Image1"));
     QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), QStringLiteral("  0"));
@@ -125,17 +125,17 @@ class TestBoardPlay : public QObject {
   void bet1ToTen() {
     Board b;
     b.Pick({12});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     // 1000 becomes 999 with two blanks over the old fourth digit.
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 5, 2), QStringLiteral("999  "));
     QCOMPARE(ReadRightCounter(b.Surface(), BetAnchor(), 2, 2), QStringLiteral(" 1"));
-    for (int i = 2; i <= 9; ++i) QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    for (int i = 2; i <= 9; ++i) QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     QCOMPARE(b.State().Bet, 9);
     QCOMPARE(b.State().Credits, 991);
     QCOMPARE(b.State().LastBet, 0);
     bool ranWithTen = false;
     b.Pump.After(1000, [&] { ranWithTen = b.State().RoundRunning && b.State().Bet == 10; });
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     QVERIFY(ranWithTen);
     QCOMPARE(b.State().LastBet, 10);
     QCOMPARE(b.State().Bet, 0);
@@ -152,7 +152,7 @@ class TestBoardPlay : public QObject {
     bool running = false;
     for (int t : {50, 150, 250, 350}) b.Pump.After(t, [&] { seen.append({b.State().Bet, b.State().Credits}); });
     b.Pump.After(450, [&] { running = b.State().RoundRunning && b.State().Bet == 4; });
-    QTest::mouseClick(b.Form->BetMax, Qt::LeftButton);
+    QTest::mouseClick(b.Button("BetMax"), Qt::LeftButton);
     const QList<QPair<int, int>> want{{1, 3}, {2, 2}, {3, 1}, {4, 0}};
     QCOMPARE(seen, want);
     QVERIFY(running);
@@ -204,13 +204,13 @@ class TestBoardPlay : public QObject {
     b.Pick({50});
     int betDuringRound = -1, creditsDuringRound = -1;
     for (int t = 500; t <= 4500; t += 500)
-      b.Pump.After(t, [&] { RepeatKey(b.Form->Client, Qt::Key_B, QStringLiteral("b")); });
+      b.Pump.After(t, [&] { RepeatKey(b.Client(), Qt::Key_B, QStringLiteral("b")); });
     b.Pump.After(5000, [&] {
       betDuringRound = b.State().Bet;
       creditsDuringRound = b.State().Credits;
     });
     b.Key(Qt::Key_B);
-    for (int i = 0; i < 9; ++i) RepeatKey(b.Form->Client, Qt::Key_B, QStringLiteral("b"));
+    for (int i = 0; i < 9; ++i) RepeatKey(b.Client(), Qt::Key_B, QStringLiteral("b"));
     QCOMPARE(betDuringRound, 10);
     QCOMPARE(creditsDuringRound, 990);
     QCOMPARE(b.State().LastBet, 10);
@@ -240,14 +240,14 @@ class TestBoardPlay : public QObject {
     QFETCH(QString, normal);
     QFETCH(QString, lit);
     Board b;
-    auto* pb = b.Form->Client->findChild<PictureButton*>(button);
+    auto* pb = b.Client()->findChild<PictureButton*>(button);
     QVERIFY(pb);
     QVERIFY(!Picture(lit).isNull());
     QCOMPARE(pb->Picture(), Picture(normal));
     QTest::mouseMove(pb, QPoint(5, 5));
     QTRY_COMPARE_WITH_TIMEOUT(pb->Picture(), Picture(lit), PatienceMs);
     QCOMPARE(pb->size(), Picture(lit).size());
-    QTest::mouseMove(b.Form->Client, QPoint(300, 20));
+    QTest::mouseMove(b.Client(), QPoint(300, 20));
     QTRY_COMPARE_WITH_TIMEOUT(pb->Picture(), Picture(normal), PatienceMs);
   }
 
@@ -255,21 +255,25 @@ class TestBoardPlay : public QObject {
   void litLooksHoldDuringRound() {
     Board b;
     b.Pick({3});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
-    QTest::mouseMove(b.Form->StartBtn, QPoint(5, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(b.Form->StartBtnLit, PatienceMs);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
+    QTest::mouseMove(b.Button("StartBtn"), QPoint(5, 5));
+    // A button is lit exactly while it shows its lit picture.
+    const auto lit = [&b](const char* button, const char* picture) {
+      return b.Button(button)->Picture() == Picture(QLatin1String(picture));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lit("StartBtn", "Image6"), PatienceMs);
     bool betMaxLit = true, startLit = false;
     b.Pump.After(1000, [&] {
-      QTest::mouseMove(b.Form->BetMax, QPoint(5, 5));
-      QTest::mouseMove(b.Form->Client, QPoint(300, 20));
+      QTest::mouseMove(b.Button("BetMax"), QPoint(5, 5));
+      QTest::mouseMove(b.Client(), QPoint(300, 20));
       QApplication::processEvents();
-      betMaxLit = b.Form->BetMaxLit;
-      startLit = b.Form->StartBtnLit;
+      betMaxLit = lit("BetMax", "Image15");
+      startLit = lit("StartBtn", "Image6");
     });
     b.Key(Qt::Key_Space);
     QVERIFY(!betMaxLit);
     QVERIFY(startLit);
-    QCOMPARE(b.Form->StartBtn->Picture(), Picture(QStringLiteral("Image6")));
+    QCOMPARE(b.Button("StartBtn")->Picture(), Picture(QStringLiteral("Image6")));
   }
 
   // Restoring the window from minimised while balls fall repaints it from the game's state: spots in their
@@ -277,7 +281,7 @@ class TestBoardPlay : public QObject {
   void fullRepaintDuringFall() {
     Board b;
     b.Pick({2, 30});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     QString betBefore, betAfter;
     int landed = -1;
     bool slotsRight = false, spotsRight = false;
@@ -322,7 +326,7 @@ class TestBoardPlay : public QObject {
     QFETCH(int, slot);
     Board b;
     b.Pick({2, 30});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     const GameState& s = b.State();
     bool repainted = false, emptyInPause = false;
     bool shownAfterPause = false;

@@ -38,7 +38,7 @@ class TestBoardStartup : public QObject {
     QCOMPARE(s.Bet, 0);
     QCOMPARE(s.LastBet, 0);
     QVERIFY(s.SoundOn);
-    QVERIFY(b.Form->Menu.Sound1->isChecked());
+    QVERIFY(b.Action("Sound1")->isChecked());
     QCOMPARE(CountPicks(s), 0);
     QCOMPARE(b.Form->WindowsDir, b.Config.path() + QLatin1Char('/'));
     QCOMPARE(b.Form->ProgramDir, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
@@ -66,7 +66,7 @@ class TestBoardStartup : public QObject {
   void windowFrame() {
     Board b;
     QCOMPARE(b.Form->windowTitle(), QStringLiteral("Orvanta"));
-    QCOMPARE(b.Form->Client->size(), QSize(ClientWidth, ClientHeight));
+    QCOMPARE(b.Client()->size(), QSize(ClientWidth, ClientHeight));
     QCOMPARE(b.Surface().size(), QSize(ClientWidth, ClientHeight));
     const Qt::WindowFlags f = b.Form->windowFlags();
     QVERIFY(f & Qt::WindowMinimizeButtonHint);
@@ -77,7 +77,7 @@ class TestBoardStartup : public QObject {
     QCOMPARE(b.Form->minimumSize(), created);
     b.Form->resize(created - QSize(100, 100));
     QCOMPARE(b.Form->size(), created);
-    QCOMPARE(b.Form->Client->size(), QSize(ClientWidth, ClientHeight));
+    QCOMPARE(b.Client()->size(), QSize(ClientWidth, ClientHeight));
   }
 
   // Centred on the whole screen by the window's outer size, halves truncated toward zero; at the top on a
@@ -96,8 +96,8 @@ class TestBoardStartup : public QObject {
   void secondRunKeepsTheGame() {
     Board b;
     b.Pick({7, 23, 64});
-    b.Form->Menu.Sound1->trigger();
-    b.Form->Menu.N1001->trigger();
+    b.Action("Sound1")->trigger();
+    b.Action("N1001")->trigger();
     b.Form->move(40, 30);
     QTRY_COMPARE_WITH_TIMEOUT(b.Form->pos(), QPoint(40, 30), PatienceMs);
     QVERIFY(b.Form->close());
@@ -110,7 +110,7 @@ class TestBoardStartup : public QObject {
     QCOMPARE(s.Credits, 1100);
     QCOMPARE(s.Borrowed, 1100);
     QVERIFY(!s.SoundOn);
-    QVERIFY(!b.Form->Menu.Sound1->isChecked());
+    QVERIFY(!b.Action("Sound1")->isChecked());
     QCOMPARE(QPoint(b.Form->StartLeft, b.Form->StartTop), QPoint(40, 30));
     QCOMPARE(ReadRightCounter(b.Surface(), SpotsAnchor(), 3, 4), QStringLiteral("  3"));
     QVERIFY(Shows(b.Surface(), SpotCell(22).topLeft(), Picture(QStringLiteral("Image2")), QRect(0, 0, 48, 6)));
@@ -186,11 +186,11 @@ class TestBoardStartup : public QObject {
   void closeDuringRoundSavesAndEndsAfterIt() {
     Board b;
     b.Pick({5});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     QString savedDuringRound;
     bool visibleAfterClose = false, runningAfterClose = false;
     b.Pump.After(1500, [&] {
-      b.Form->Menu.Exit1->trigger();
+      b.Action("Exit1")->trigger();
       savedDuringRound = FileText(SettingsFile(b.Config));
       visibleAfterClose = b.Form->isVisible();
       runningAfterClose = b.State().RoundRunning;
@@ -219,7 +219,7 @@ class TestBoardStartup : public QObject {
     if (!copy.isEmpty()) {
       Board b("[Settings]\nSound=" + copy + "\n");
       b.Pick({5});
-      QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+      QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
       return;
     }
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));

@@ -32,7 +32,7 @@ class TestWayland : public QObject {
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 3, 2), QStringLiteral("500"));
 
     b.Pick({3, 17, 40, 62, 77});
-    QTest::mouseClick(b.Form->Bet1, Qt::LeftButton);
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
     b.Key(Qt::Key_Return);
     const GameState& s = b.State();
     QVERIFY(!s.RoundRunning);

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/access/payoffaccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWindow>
+#include <vector>
+
+#include "game/windows/tform2.h"
+
+namespace talvix {
+
+namespace {
+constexpr int Size = 10;  // spots and hits, 1 to 10
+
+class PayoffTable;
+
+class PayoffCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+ public:
+  PayoffCell(const PayoffTable& table, int row, int column) : Table(table), Row(row), Column(column) {}
+  bool isValid() const override;
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.readOnly = true;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+  }
+
+  // QAccessibleTableCellInterface
+  bool isSelected() const override { return false; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return Column; }
+  int rowIndex() const override { return Row; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override;
+
+ private:
+  const PayoffTable& Table;
+  int Row, Column;
+};
+
+// Every cell is made with the table and kept by its id, so that no valid index ever finds no cell.
+class PayoffTable final : public QAccessibleInterface, public QAccessibleTableInterface {
+ public:
+  explicit PayoffTable(const QAccessibleWidget& window) : Window(window) {
+    for (int row = 0; row < Size; ++row)
+      for (int column = 0; column < Size; ++column) {
+        auto* cell = new PayoffCell(*this, row, column);
+        Cells.push_back(cell);
+        Ids.push_back(QAccessible::registerAccessibleInterface(cell));
+      }
+  }
+  ~PayoffTable() override {
+    for (QAccessible::Id id : Ids) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  const TForm2& Form() const { return *static_cast<const TForm2*>(Window.object()); }
+
+  bool isValid() const override { return Window.isValid(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return Window.window(); }
+  QAccessibleInterface* parent() const override { return const_cast<QAccessibleWidget*>(&Window); }
+  QAccessibleInterface* child(int index) const override {
+    return index >= 0 && index < Size * Size ? Cells[static_cast<std::size_t>(index)] : nullptr;
+  }
+  int childCount() const override { return Size * Size; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < Size * Size; ++i)
+      if (Cells[static_cast<std::size_t>(i)] == child) return i;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (PayoffCell* c : Cells)
+      if (c->rect().contains(x, y)) return c;
+    return nullptr;
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return QStringLiteral("Payoffs");
+    if (t == QAccessible::Description) return QStringLiteral("credits paid for a bet of one credit, by spots and hits");
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const QRect r(QPoint(54 + 16, 64), QPoint(54 * Size + 70, 27 * Size + 70 + 20));
+    return QRect(Form().mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::Table; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.readOnly = true;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+  }
+
+  // QAccessibleTableInterface: row r holds r + 1 hits, column c is c + 1 spots.
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    if (row < 0 || row >= Size || column < 0 || column >= Size) return nullptr;
+    return Cells[static_cast<std::size_t>(row * Size + column)];
+  }
+  int selectedCellCount() const override { return 0; }
+  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+  QString columnDescription(int column) const override { return Spots(column + 1); }
+  int columnCount() const override { return Size; }
+  QString rowDescription(int row) const override { return Hits(row + 1); }
+  int rowCount() const override { return Size; }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return 0; }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override { return {}; }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int) const override { return false; }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  static QString Spots(int n) { return n == 1 ? QStringLiteral("1 spot") : QStringLiteral("%1 spots").arg(n); }
+  static QString Hits(int n) { return n == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(n); }
+
+ private:
+  const QAccessibleWidget& Window;
+  std::vector<PayoffCell*> Cells;
+  std::vector<QAccessible::Id> Ids;
+};
+
+bool PayoffCell::isValid() const { return Table.isValid(); }
+QWindow* PayoffCell::window() const { return Table.window(); }
+QAccessibleInterface* PayoffCell::parent() const { return const_cast<PayoffTable*>(&Table); }
+QAccessibleInterface* PayoffCell::table() const { return const_cast<PayoffTable*>(&Table); }
+
+QString PayoffCell::text(QAccessible::Text t) const {
+  if (t != QAccessible::Name) return {};
+  const QString shown = TForm2::CellText(Column + 1, Row + 1);
+  if (shown.isEmpty()) return {};
+  return QStringLiteral("%1, %2: %3").arg(PayoffTable::Spots(Column + 1), PayoffTable::Hits(Row + 1), shown);
+}
+
+QRect PayoffCell::rect() const {
+  const QRect local = Table.Form().CellRect(Column + 1, Row + 1);
+  if (local.isEmpty()) return {};
+  return QRect(Table.Form().mapToGlobal(local.topLeft()), local.size());
+}
+
+// The window's own controls, and the table after them.
+class PayoffWindow final : public QAccessibleWidget {
+ public:
+  explicit PayoffWindow(TForm2* form) : QAccessibleWidget(form, QAccessible::Dialog) {
+    TableId = QAccessible::registerAccessibleInterface(Grid = new PayoffTable(*this));
+  }
+  ~PayoffWindow() override { QAccessible::deleteAccessibleInterface(TableId); }
+
+  int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == QAccessibleWidget::childCount() ? Grid : QAccessibleWidget::child(index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child == Grid ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+  }
+
+ private:
+  PayoffTable* Grid = nullptr;
+  QAccessible::Id TableId = 0;
+};
+}  // namespace
+
+QAccessibleInterface* PayoffAccessible(const QString& key, QObject* object) {
+  if (key == QLatin1String("talvix::TForm2")) return new PayoffWindow(static_cast<TForm2*>(object));
+  return nullptr;
+}
+
+}  // namespace talvix
