@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,6 +186,54 @@ class TestFilesPrograms : public QObject {
     QCOMPARE(ReadAll(ini), old);
     QCOMPARE(Names(home + QStringLiteral("/.config")), QStringList{QStringLiteral("TALVIX.INI")});
     QVERIFY(game.readAllStandardError().contains("TALVIX.INI is not saved: File too large"));
+  }
+
+  // The game with a configuration folder whose name is not UTF-8 (set by its bytes, under a UTF-8 locale):
+  // it reads the settings there, and its save at File > Exit replaces them there, making no other folder.
+  void gameInFolderNotUtf8() {
+    if (!QFileInfo::exists(Program("talvix"))) QSKIP("the game is not built");
+    const XServer x;
+    QVERIFY(x.ok());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QVERIFY(MakeHome(home));
+    const QByteArray root = QFile::encodeName(dir.filePath(QStringLiteral("cfg")));
+    const QByteArray folder = root + "/caf\xE9";
+    QVERIFY(QDir().mkpath(QFile::decodeName(root)) && ::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray ini = folder + "/TALVIX.INI";
+    {
+      QFile f;
+      const int fd = ::open(ini.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      QVERIFY(fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+      f.write("[CurrentGame]\nCredits=77\n");
+    }
+    QProcessEnvironment env = x.Environment(home);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    // The environment of a QProcess is text; the shell puts the byte in.
+    game.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("XDG_CONFIG_HOME=\"$1/caf$(printf '\\351')\" exec \"$2\""),
+                QStringLiteral("sh"), QFile::decodeName(root), Program("talvix")});
+    const auto stop = qScopeGuard([&] { Stop(game); });
+    const QList<QByteArray> main = x.Windows(QStringLiteral("Orvanta"), 1);
+    QVERIFY2(main.size() == 1, game.readAllStandardError().constData());
+    QVERIFY(x.Press(main[0], {QStringLiteral("alt+f"), QStringLiteral("x")}));
+    QVERIFY2(game.waitForFinished(StepMs), "the game did not end at File > Exit");
+    QFile saved;
+    const int fd = ::open(ini.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0 && saved.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QByteArray text = saved.readAll();
+    QVERIFY2(text.contains("Credits=77\n") && text.contains("Left="), text.constData());
+    QList<QByteArray> names;
+    if (DIR* d = ::opendir(root.constData())) {
+      while (const dirent* e = ::readdir(d))
+        if (e->d_name != QByteArray(".") && e->d_name != QByteArray("..")) names.append(e->d_name);
+      ::closedir(d);
+    }
+    QCOMPARE(names, QList<QByteArray>{"caf\xE9"});
+    QVERIFY(::unlink(ini.constData()) == 0 && ::rmdir(folder.constData()) == 0);  // names QDir cannot remove
   }
 
   // The installer copying a file larger than its file size limit: "Error while copying files !!", the
