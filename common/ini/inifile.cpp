@@ -336,10 +336,11 @@ bool IniFile::Save(QString* error) const {
       return fail(SystemMessage(EACCES));
   }
   const QByteArray& native = NativePath;
-  // The temporary file is named as one left by earlier versions, so that the clean-up finds those too.
+  // The temporary file is hidden and named after the file, ".NAME.XXXXXX": the clean-up of left-over ones
+  // must never meet a player's own "NAME.backup".
   const QByteArray text = Text();
   const common::FileResult r = common::ReplaceFile(
-      native, text, {native.mid(native.lastIndexOf('/') + 1) + '.', common::Links::Follow, std::nullopt});
+      native, text, {'.' + native.mid(native.lastIndexOf('/') + 1) + '.', common::Links::Follow, std::nullopt});
   if (!r.ok()) return fail(r.Reason());
   return true;
 }

@@ -557,6 +557,28 @@ class TestFreedesktopLink : public QObject {
     QVERIFY(!link.Execute(QStringLiteral("[AddItem(/bin/true,T)]")));
   }
 
+  // A menu folder whose name Qt cannot carry is refused at the open, with a warning, instead of a menu
+  // written into a folder of the decoded name.
+  void folderNameNotUtf8Refused_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("data home") << QByteArray("/d\xE9") << QByteArray("/c");
+    QTest::newRow("config home") << QByteArray("/d") << QByteArray("/c\xE9");
+  }
+  void folderNameNotUtf8Refused() {
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, config);
+    QTemporaryDir root;
+    const QByteArray base = QFile::encodeName(root.path());
+    qputenv("XDG_DATA_HOME", base + data);
+    qputenv("XDG_CONFIG_HOME", base + config);
+    FreedesktopLink link;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("menu folder's name is not UTF-8")));
+    QVERIFY(!link.Open());
+    QVERIFY(!link.Execute(QStringLiteral("[CreateGroup(G)]")));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+  }
+
   // Without HOME the link writes where the game and the rest of the installer look: below the home that
   // the password database gives.
   void homeFromThePasswordDatabase() {

@@ -12,7 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <memory>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -148,66 +153,121 @@ bool MakeHome(const QString& home) {
 
 }  // namespace
 
+// The file system's own names in `folder`: Qt's listing leaves out a name that is not UTF-8.
+QList<QByteArray> NativeNames(const QByteArray& folder) {
+  QList<QByteArray> names;
+  if (DIR* d = ::opendir(folder.constData())) {
+    while (const dirent* e = ::readdir(d))
+      if (e->d_name != QByteArray(".") && e->d_name != QByteArray("..")) names.append(e->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
 class TestFilesPrograms : public QObject {
   Q_OBJECT
+
+  // Each test's own X server and scratch folder, with a player's home in it.
+  std::unique_ptr<XServer> X;
+  std::unique_ptr<QTemporaryDir> Dir;
+  QString Home;
+
+  // Waits for the game's window and chooses File > Exit there.
+  bool ChooseExit(QProcess& game) {
+    const QList<QByteArray> main = X->Windows(QStringLiteral("Orvanta"), 1);
+    if (main.size() != 1) {
+      qWarning("no game window: %s", game.readAllStandardError().constData());
+      return false;
+    }
+    return X->Press(main[0], {QStringLiteral("alt+f"), QStringLiteral("x")});
+  }
+
  private slots:
   void init() {
     for (const char* tool : {"Xvfb", "xdotool"})
       if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
         QSKIP(qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
+    for (const char* program : {"talvix", "install"})
+      if (!QFileInfo::exists(Program(program))) QSKIP("the programs are not built");
+    X = std::make_unique<XServer>();
+    QVERIFY(X->ok());
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+    Home = Dir->filePath(QStringLiteral("home"));
+    QVERIFY(MakeHome(Home));
+  }
+  void cleanup() {
+    Dir.reset();
+    X.reset();
   }
 
   // The game closed under a file size limit smaller than its settings: the refusal box comes, the game
   // keeps running, and TALVIX.INI is the old one with no temporary file beside it.
   void gameSaveUnderFileSizeLimit() {
-    if (!QFileInfo::exists(Program("talvix"))) QSKIP("the game is not built");
-    const XServer x;
-    QVERIFY(x.ok());
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString home = dir.filePath(QStringLiteral("home"));
-    QVERIFY(MakeHome(home));
-    const QString ini = home + QStringLiteral("/.config/TALVIX.INI");
+    const QString ini = Home + QStringLiteral("/.config/TALVIX.INI");
     const QByteArray old = "[Settings]\nSound=0\n[CurrentGame]\nCredits=4321\n";
     QVERIFY(WriteAll(ini, old));
     QProcess game;
-    StartLimited(game, Program("talvix"), x.Environment(home), 100);
+    StartLimited(game, Program("talvix"), X->Environment(Home), 100);
     const auto stop = qScopeGuard([&] { Stop(game); });
-    const QList<QByteArray> main = x.Windows(QStringLiteral("Orvanta"), 1);
-    QVERIFY2(main.size() == 1, game.readAllStandardError().constData());
-    // File > Exit.
-    QVERIFY(x.Press(main[0], {QStringLiteral("alt+f"), QStringLiteral("x")}));
-    QVERIFY2(x.Windows(QStringLiteral("Orvanta"), 2).size() == 2, "no refusal box came");
+    QVERIFY(ChooseExit(game));
+    QVERIFY2(X->Windows(QStringLiteral("Orvanta"), 2).size() == 2, "no refusal box came");
     QVERIFY2(!game.waitForFinished(500), "the game ended");
     QCOMPARE(ReadAll(ini), old);
-    QCOMPARE(Names(home + QStringLiteral("/.config")), QStringList{QStringLiteral("TALVIX.INI")});
+    QCOMPARE(Names(Home + QStringLiteral("/.config")), QStringList{QStringLiteral("TALVIX.INI")});
     QVERIFY(game.readAllStandardError().contains("TALVIX.INI is not saved: File too large"));
+  }
+
+  // The game with a configuration folder whose name is not UTF-8 (set by its bytes, under a UTF-8 locale):
+  // it reads the settings there, and its save at File > Exit replaces them there, making no other folder.
+  void gameInFolderNotUtf8() {
+    const QByteArray root = QFile::encodeName(Dir->filePath(QStringLiteral("cfg")));
+    const QByteArray folder = root + "/caf\xE9";
+    QVERIFY(QDir().mkpath(QFile::decodeName(root)) && ::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray ini = folder + "/TALVIX.INI";
+    {
+      QFile f;
+      const int fd = ::open(ini.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      QVERIFY(fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+      f.write("[CurrentGame]\nCredits=77\n");
+    }
+    QProcessEnvironment env = X->Environment(Home);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    // The environment of a QProcess is text; the shell puts the byte in.
+    game.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("XDG_CONFIG_HOME=\"$1/caf$(printf '\\351')\" exec \"$2\""),
+                QStringLiteral("sh"), QFile::decodeName(root), Program("talvix")});
+    const auto stop = qScopeGuard([&] { Stop(game); });
+    QVERIFY(ChooseExit(game));
+    QVERIFY2(game.waitForFinished(StepMs), "the game did not end at File > Exit");
+    QFile saved;
+    const int fd = ::open(ini.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0 && saved.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QByteArray text = saved.readAll();
+    QVERIFY2(text.contains("Credits=77\n") && text.contains("Left="), text.constData());
+    QCOMPARE(NativeNames(root), QList<QByteArray>{"caf\xE9"});
+    QVERIFY(::unlink(ini.constData()) == 0 && ::rmdir(folder.constData()) == 0);  // names QDir cannot remove
   }
 
   // The installer copying a file larger than its file size limit: "Error while copying files !!", the
   // installer keeps running, and nothing half-written is left in the target.
   void installerCopyUnderFileSizeLimit() {
-    if (!QFileInfo::exists(Program("install"))) QSKIP("the installer is not built");
-    const XServer x;
-    QVERIFY(x.ok());
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString home = dir.filePath(QStringLiteral("home"));
-    const QString disk = dir.filePath(QStringLiteral("disk1"));
-    const QString target = dir.filePath(QStringLiteral("target"));
-    QVERIFY(MakeHome(home));
+    const QString disk = Dir->filePath(QStringLiteral("disk1"));
+    const QString target = Dir->filePath(QStringLiteral("target"));
     QVERIFY(QDir().mkpath(disk) && QDir().mkpath(target));
     QVERIFY(QFile::copy(Program("install"), disk + QStringLiteral("/install")));
     QVERIFY(WriteAll(disk + QStringLiteral("/INSTALL.INI"),
                      "[Install]\nInstallTitle=Big\nDir=" + QFile::encodeName(target) + "\nGroupTitle=Big\n"));
     QVERIFY(WriteAll(disk + QStringLiteral("/BIG.DAT"), QByteArray(379 * 1024, 'b')));
     QProcess installer;
-    StartLimited(installer, disk + QStringLiteral("/install"), x.Environment(home), 100 * 1024);
+    StartLimited(installer, disk + QStringLiteral("/install"), X->Environment(Home), 100 * 1024);
     const auto stop = qScopeGuard([&] { Stop(installer); });
-    const QList<QByteArray> setup = x.Windows(QStringLiteral("Big Setup"), 1);
+    const QList<QByteArray> setup = X->Windows(QStringLiteral("Big Setup"), 1);
     QVERIFY2(setup.size() == 1, installer.readAllStandardError().constData());
-    QVERIFY(x.Press(setup[0], {QStringLiteral("Return")}));
-    QVERIFY2(x.Windows(QStringLiteral("Install Utility"), 1).size() == 1, "no error box came");
+    QVERIFY(X->Press(setup[0], {QStringLiteral("Return")}));
+    QVERIFY2(X->Windows(QStringLiteral("Install Utility"), 1).size() == 1, "no error box came");
     QVERIFY2(!installer.waitForFinished(500), "the installer ended");
     QCOMPARE(Names(target), QStringList{});
   }

@@ -367,23 +367,23 @@ class TestSettingsFaults : public QObject {
   }
 
   // A save removes the temporary files of earlier saves that no live process holds, and leaves the one a
-  // save still running (another copy of the game) holds locked.
+  // save still running (another copy of the game) holds locked, and every file not of that exact naming.
   void saveRemovesOnlyDeadTemporaries() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = SettingsPath(dir.path() + '/');
-    for (const char* name : {"TALVIX.INI.Dead01", "TALVIX.INI.Live01", "TALVIX.INI.keep"}) {
+    for (const char* name : {".TALVIX.INI.Dead01", ".TALVIX.INI.Live01", ".TALVIX.INI.keep", "TALVIX.INI.backup"}) {
       QFile f(dir.filePath(name));
       QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    const int live = ::open(QFile::encodeName(dir.filePath("TALVIX.INI.Live01")).constData(), O_RDONLY | O_CLOEXEC);
+    const int live = ::open(QFile::encodeName(dir.filePath(".TALVIX.INI.Live01")).constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(live >= 0);
     QVERIFY(::flock(live, LOCK_EX) == 0);
     QString error;
     QCOMPARE(SaveSettings(path, StateWithCredits(5, {}), 1, 1, &error), SettingsSave::Saved);
     ::close(live);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-             (QStringList{"TALVIX.INI", "TALVIX.INI.Live01", "TALVIX.INI.keep"}));
+             (QStringList{".TALVIX.INI.Live01", ".TALVIX.INI.keep", "TALVIX.INI", "TALVIX.INI.backup"}));
   }
 };
 
