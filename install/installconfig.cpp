@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace install {
 
@@ -173,20 +171,13 @@ std::optional<InstallSection> LoadInstallConfig(const QString& applicationFilePa
   return ReadInstallSection(section, InstallConfig);
 }
 
-bool QtCarries(const QByteArray& bytes) { return QFile::encodeName(QFile::decodeName(bytes)) == bytes; }
-
 QString UncarriedFolderMessage() {
-  QList<QPair<QByteArray, const char*>> folders;
-  const QByteArray home = qgetenv("HOME");
-  if (home.startsWith('/')) {
-    folders.append({home, "HOME"});
-  } else if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir) {
-    folders.append({QByteArray(pw->pw_dir), "the password database"});
-  }
-  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-    if (const QByteArray value = qgetenv(variable); value.startsWith('/')) folders.append({value, variable});
+  const QList<QPair<QByteArray, const char*>> folders = {
+      {common::NativeHomeFolder(), qgetenv("HOME").startsWith('/') ? "HOME" : "the password database"},
+      {common::NativeConfigHome(), "XDG_CONFIG_HOME"},
+      {common::NativeDataHome(), "XDG_DATA_HOME"}};
   for (const auto& [bytes, source] : folders)
-    if (!QtCarries(bytes))
+    if (!common::CarriedByQt(bytes))
       return QStringLiteral("Cannot use the folder %1 named by %2: its name is not in the system's character set")
           .arg(QFile::decodeName(bytes), QLatin1String(source));
   return QString();

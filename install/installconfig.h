@@ -71,13 +71,8 @@ InstallSection ReadInstallSection(const QList<QPair<QString, QString>>& section,
 // large: the program then ends at once.
 std::optional<InstallSection> LoadInstallConfig(const QString& applicationFilePath, InstallDialogs& dialogs);
 
-// True when the QString that Qt makes of `bytes` encodes back to them, so that a path built from it names
-// the same file. Every folder name taken from the environment or the password database passes this test
-// before the installer writes below it.
-bool QtCarries(const QByteArray& bytes);
-
 // The user's folders that a run writes below (HOME, or the password database's home without it, and
-// XDG_CONFIG_HOME and XDG_DATA_HOME where set), checked with QtCarries: the message that refuses the run
+// XDG_CONFIG_HOME and XDG_DATA_HOME), checked with common::CarriedByQt: the message that refuses the run
 // for the first one Qt cannot carry, or empty when all are carried.
 QString UncarriedFolderMessage();
 
