@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/qtmessagepump.h"
 #include "game/board/tform1.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
@@ -203,6 +204,7 @@ int main(int argc, char* argv[]) {
   if (argc == 2 && std::strcmp(argv[1], "--silent-draw-only") == 0) return SilentDrawOnly();
 
   Round round;
+  const Clock& clock = round.Clock;
   TForm1& form = *round.Form;
   GameState& s = form.Rules.State;
 
@@ -230,6 +232,20 @@ int main(int argc, char* argv[]) {
               &hidpiWakeups);
   std::printf("  the same, ratio 2  %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", hidpiCpu,
               100.0 * hidpiCpu / hidpiWall, hidpiWakeups);
+
+  // How late the real waits wake: 200 waits of 5 ms, each to its own deadline.
+  {
+    QtMessagePump pump;
+    std::vector<double> late;
+    for (int i = 0; i < 200; ++i) {
+      const std::int64_t deadline = clock.Ticks() + 5;
+      while (clock.Ticks() < deadline) pump.WaitForMessages(deadline);
+      late.push_back(double(SystemClock::Nanoseconds() - deadline * SystemClock::NanosecondsPerTick) / 1000);
+    }
+    std::sort(late.begin(), late.end());
+    std::printf("  a wait wakes after its deadline by %.0f µs (median), %.0f µs (99th percentile), %.0f µs (most)\n",
+                late[late.size() / 2], late[late.size() * 99 / 100], late.back());
+  }
 
   // Start-up and memory: medians of five fresh processes each, taken by turns.
   std::vector<double> gameTime, bareTime, gamePeak, barePeak;
