@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One real round on the real clock through the main window: how close the draw and the count-up come to
-// their minimum times, how much processor time and how many wake-ups they take, and the window's start-up
+// their minimum times, how much processor time and how many wake-ups they take (with and without sound,
+// and on a screen of ratio 2), how late a real wait wakes after its deadline, and the window's start-up
 // time and memory beside those of a bare Qt window, each in a fresh process.
 #include <spawn.h>
 #include <sys/resource.h>
