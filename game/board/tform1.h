@@ -164,7 +164,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   qreal Ratio;
   QSize SurfaceSize;
   QImage SurfaceImage;
-  // The look each spot's cell shows on the surface, -1 where the surface was erased since.
+  // The look each spot's cell shows on the surface, or -1: whatever erases or replaces the surface sets
+  // all to -1, so that the spots are painted again.
   std::array<int, SpotCount> SpotShown;
   QImage FallPicture;
   int SpotsWidth = 0, BetWidth = 0, HitsWidth = 0, WinningsWidth = 0;  // label words, in the label font
