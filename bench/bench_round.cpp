@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One real round on the real clock through the main window: how close the draw and the count-up come to
-// their minimum times, how much processor time and how many wake-ups they take, and the window's start-up
+// their minimum times, how much processor time and how many wake-ups they take (with and without sound,
+// and on a screen of ratio 2), how late a real wait wakes after its deadline, and the window's start-up
 // time and memory beside those of a bare Qt window, each in a fresh process.
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/qtmessagepump.h"
 #include "game/board/tform1.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
@@ -101,6 +103,35 @@ int StartOnly(bool game, long long spawnedNs) {
   return 0;
 }
 
+// Runs this program with `args` (QT_SCALE_FACTOR=2 added to its environment when `hidpi`) and returns
+// what it printed.
+std::string SpawnAndRead(const char* self, std::vector<std::string> args, bool hidpi) {
+  std::vector<char*> argv{const_cast<char*>(self)};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  std::string scale = "QT_SCALE_FACTOR=2";
+  if (hidpi) env.push_back(scale.data());
+  env.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  const int spawnError = posix_spawn(&pid, self, &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  if (spawnError == 0) waitpid(pid, nullptr, 0);
+  return text;
+}
+
 struct Start {
   double Seconds = 0;
   double PeakMb = 0;
@@ -108,30 +139,52 @@ struct Start {
 
 // Runs this program as `--start-only game|bare NS` and reads what it printed.
 Start SpawnStart(const char* self, const char* what) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const std::string spawned = std::to_string(NowNs());
-  const char* argv[] = {self, "--start-only", what, spawned.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  const int spawnError = posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  Start start;
-  if (spawnError == 0) {
-    FILE* f = fdopen(out[0], "r");
-    long long ns = 0;
-    long kb = 0;
-    if (f && std::fscanf(f, "%lld %ld", &ns, &kb) == 2) start = {double(ns) / 1e9, double(kb) / 1024};
-    if (f) std::fclose(f);
-    waitpid(pid, nullptr, 0);
-  } else {
-    close(out[0]);
+  const std::string text = SpawnAndRead(self, {"--start-only", what, std::to_string(NowNs())}, false);
+  long long ns = 0;
+  long kb = 0;
+  if (std::sscanf(text.c_str(), "%lld %ld", &ns, &kb) != 2) return {};
+  return {double(ns) / 1e9, double(kb) / 1024};
+}
+
+// A window on the fixed day's clock with two spots picked that the draw misses and a stake of 1.
+struct Round {
+  FixedDayClock Clock;
+  std::unique_ptr<TForm1> Form;
+
+  Round() {
+    GameState probe;
+    for (int ms = 0;; ++ms) {
+      Clock.Time = {9, 0, ms / 1000, ms % 1000};
+      DrawNumbers(probe, Clock);
+      bool bonus = false;
+      for (const DrawnBall& b : probe.Balls) bonus |= b.Number == BonusBall;
+      if (!bonus) break;
+    }
+    Form = std::make_unique<TForm1>(&Clock);
+    Form->show();
+    QApplication::processEvents();
+    GameState& s = Form->Rules.State;
+    for (int v = 0, picked = 0; v < SpotCount && picked < 2; ++v) {
+      bool drawn = false;
+      for (const DrawnBall& b : probe.Balls) drawn |= b.Number == v;
+      if (!drawn) {
+        s.Spots[static_cast<std::size_t>(v)] = ssPicked;
+        ++picked;
+      }
+    }
+    s.Bet = 1;
+    s.Credits -= 1;
   }
-  return start;
+};
+
+// The child's part of the high-dpi figure: one silent draw; prints its processor time, wall time and
+// wake-ups.
+int SilentDrawOnly() {
+  Round round;
+  round.Form->Rules.State.SoundOn = false;
+  const Measure m = Run([&] { round.Form->StartBtnClick(); });
+  std::printf("%f %f %ld\n", m.Cpu, m.Wall, m.Wakeups);
+  return 0;
 }
 
 double Median(std::vector<double> v) {
@@ -149,29 +202,12 @@ int main(int argc, char* argv[]) {
   if (argc == 4 && std::strcmp(argv[1], "--start-only") == 0)
     return StartOnly(std::strcmp(argv[2], "game") == 0, std::atoll(argv[3]));
 
-  FixedDayClock clock;
-  GameState probe;
-  for (int ms = 0;; ++ms) {
-    clock.Time = {9, 0, ms / 1000, ms % 1000};
-    DrawNumbers(probe, clock);
-    bool bonus = false;
-    for (const DrawnBall& b : probe.Balls) bonus |= b.Number == BonusBall;
-    if (!bonus) break;
-  }
-  TForm1 form(&clock);
-  form.show();
-  QApplication::processEvents();
+  if (argc == 2 && std::strcmp(argv[1], "--silent-draw-only") == 0) return SilentDrawOnly();
+
+  Round round;
+  const Clock& clock = round.Clock;
+  TForm1& form = *round.Form;
   GameState& s = form.Rules.State;
-  for (int v = 0, picked = 0; v < SpotCount && picked < 2; ++v) {
-    bool drawn = false;
-    for (const DrawnBall& b : probe.Balls) drawn |= b.Number == v;
-    if (!drawn) {
-      s.Spots[static_cast<std::size_t>(v)] = ssPicked;
-      ++picked;
-    }
-  }
-  s.Bet = 1;
-  s.Credits -= 1;
 
   const Measure draw = Run([&] { form.StartBtnClick(); });
   const Measure countUp = Run([&] { form.Rules.CountUpWin(30); });
@@ -191,6 +227,26 @@ int main(int argc, char* argv[]) {
               100.0 * silent.Cpu / silent.Wall, silent.Wakeups);
   std::printf("  CPU during count-up%7.3f s   %5.2f %% of wall time, %ld wake-ups\n", countUp.Cpu,
               100.0 * countUp.Cpu / countUp.Wall, countUp.Wakeups);
+  double hidpiCpu = 0, hidpiWall = 1;
+  long hidpiWakeups = 0;
+  std::sscanf(SpawnAndRead(argv[0], {"--silent-draw-only"}, true).c_str(), "%lf %lf %ld", &hidpiCpu, &hidpiWall,
+              &hidpiWakeups);
+  std::printf("  the same, ratio 2  %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", hidpiCpu,
+              100.0 * hidpiCpu / hidpiWall, hidpiWakeups);
+
+  // How late the real waits wake: 200 waits of 5 ms, each to its own deadline.
+  {
+    QtMessagePump pump;
+    std::vector<double> late;
+    for (int i = 0; i < 200; ++i) {
+      const std::int64_t deadline = clock.Ticks() + 5;
+      while (clock.Ticks() < deadline) pump.WaitForMessages(deadline);
+      late.push_back(double(SystemClock::Nanoseconds() - deadline * SystemClock::NanosecondsPerTick) / 1000);
+    }
+    std::sort(late.begin(), late.end());
+    std::printf("  a wait wakes after its deadline by %.0f µs (median), %.0f µs (99th percentile), %.0f µs (most)\n",
+                late[late.size() / 2], late[late.size() * 99 / 100], late.back());
+  }
 
   // Start-up and memory: medians of five fresh processes each, taken by turns.
   std::vector<double> gameTime, bareTime, gamePeak, barePeak;

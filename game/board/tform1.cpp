@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QtMath>
+#include <cstring>
 
 #include "game/access/announcer.h"
 #include "game/art/art.h"
@@ -250,9 +251,25 @@ QImage TForm1::Canvas(QSize logical) const {
 const QImage& TForm1::Pic(const char* name) const { return Picture(QLatin1String(name), Ratio); }
 
 void TForm1::CopyToSurface(int x, int y, const QImage& picture, QSize logical) {
-  QPainter p(&SurfaceImage);
-  DrawPicture(p, QRect(QPoint(x, y), logical), picture);
-  p.end();
+  const QPointF deviceAt = QPointF(x, y) * Ratio;
+  const QRect device(deviceAt.toPoint(), picture.size());
+  if (picture.format() == SurfaceImage.format() && picture.devicePixelRatio() == Ratio &&
+      QSizeF(logical) * Ratio == QSizeF(picture.size()) && deviceAt == QPointF(device.topLeft()) &&
+      SurfaceImage.rect().contains(device)) {
+    // The copy of every frame of the fall: an opaque copy of whole device pixels, row by row, spared the
+    // set-up of a painter, which costs more than the copy.
+    const qsizetype pixelBytes = picture.depth() / 8;
+    uchar* to = SurfaceImage.bits() + device.y() * SurfaceImage.bytesPerLine() + device.x() * pixelBytes;
+    const uchar* from = picture.constBits();
+    for (int row = 0; row < device.height(); ++row) {
+      std::memcpy(to, from, std::size_t(device.width() * pixelBytes));
+      to += SurfaceImage.bytesPerLine();
+      from += picture.bytesPerLine();
+    }
+  } else {
+    QPainter p(&SurfaceImage);
+    DrawPicture(p, QRect(QPoint(x, y), logical), picture);
+  }
   Client->update(QRect(QPoint(x, y), logical));
 }
 

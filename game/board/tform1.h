@@ -205,7 +205,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   qreal Ratio;
   QSize SurfaceSize;
   QImage SurfaceImage;
-  // The look each spot's cell shows on the surface, -1 where the surface was erased since.
+  // The look each spot's cell shows on the surface, or -1: whatever erases or replaces the surface sets
+  // all to -1, so that the spots are painted again.
   std::array<int, SpotCount> SpotShown;
   QImage FallPicture;
   std::array<int, 5> LabelWidth{};  // each counter's label, colon included, in the label font
