@@ -92,6 +92,8 @@ class CentredBox final : public QMessageBox {
     CenterOnScreen(this);
   }
 };
+// The folder of the running program, where its sounds and help files lie.
+QString RunningProgramDir() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
 }  // namespace
 
 TForm1::Running::Running(TForm1& form) : Form(form) { ++Form.Handlers; }
@@ -109,7 +111,8 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
       Clk(clock ? *clock : *OwnClock),
       OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>(Clk)),
       Pump(pump ? *pump : *OwnPump),
-      Rules(*this, *this, Pump, Clk),
+      Sounds(std::make_unique<SoundEffects>(RunningProgramDir())),
+      Rules(*this, *Sounds, Pump, Clk),
       Ratio(devicePixelRatioF()),
       SurfaceSize(ClientWidth, ClientHeight),
       SurfaceImage(Canvas(SurfaceSize)) {
@@ -159,7 +162,7 @@ void TForm1::FormCreate() {
   setUpdatesEnabled(false);
   GameState& s = Rules.State;
   WindowsDir = SettingsWindowsDir();
-  ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  ProgramDir = RunningProgramDir();
   SetHelpFile(ProgramDir + QStringLiteral("TALVIX.HLP"));
   s.Credits = StartCredits;
   s.FlashPhase = false;
@@ -168,7 +171,6 @@ void TForm1::FormCreate() {
   s.Bet = 0;
   s.LastBet = 0;
   s.SoundOn = true;
-  Sounds = new SoundEffects(ProgramDir, this);
   BallBuffer = Canvas(QSize(31, 31));
   s.Spots.fill(ssOpen);
   for (DrawnBall& b : s.Balls) b.Shown = true;
@@ -447,7 +449,6 @@ void TForm1::PaintBonusFrame(int slot, int frame) {
 
 // ---- sounds and notices ----
 
-void TForm1::PlaySound(SoundEffect effect) { Sounds->Play(effect); }
 void TForm1::ShowNotice(const QString& text) {
   ShowMessage(QStringLiteral("Information"), text, QMessageBox::Information);
 }

@@ -3,7 +3,7 @@
 // The game's main window "Orvanta": the board, the ball strip, the status line, the four picture buttons
 // and the menu. It keeps an image of its client area that every painting routine draws into at once, and
 // hands every command to the game's rules (Game), which reach the window back through GameWindow and
-// GameSound, and let time pass through the message pump the window hands them.
+// the sound effects through GameSound, and let time pass through the message pump the window hands them.
 
 #include <QImage>
 #include <QMainWindow>
@@ -24,7 +24,7 @@ class ClientArea;
 class PictureButton;
 class SoundEffects;
 
-class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
+class TForm1 final : public QMainWindow, public GameWindow {
   Q_OBJECT
  public:
   // `clock` and `pump` are the real ones when null; a given one must outlive the window.
@@ -52,9 +52,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   void PaintBonusFrame(int slot, int frame) override;
   void FormPaint() override;
   void ShowNotice(const QString& text) override;
-
-  // GameSound
-  void PlaySound(SoundEffect effect) override;
 
   // Events of the client area and of the picture buttons.
   void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -93,6 +90,7 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   const Clock& Clk;
   std::unique_ptr<MessagePump> OwnPump;
   MessagePump& Pump;
+  std::unique_ptr<SoundEffects> Sounds;  // made before Rules, which plays through it
 
  public:
   Game Rules;
@@ -116,7 +114,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   bool Bet1Lit = false;
   bool BetMaxLit = false;
   bool StartBtnLit = false;
-  SoundEffects* Sounds = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

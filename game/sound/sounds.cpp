@@ -53,7 +53,7 @@ std::optional<QByteArray> ReadFile(const QString& path, QString& why) {
 }  // namespace
 
 SoundEffects::SoundEffects(const QString& programDir, QObject* parent)
-    : QObject(parent), Output(std::make_unique<SoundOutput>()) {
+    : QObject(parent), Output(std::make_unique<SoundOutput>(this, [this] { Beep(); })) {
   const QString dir = programDir.isEmpty() || programDir.endsWith(u'/') ? programDir : programDir + u'/';
   for (std::size_t i = 0; i < Slots.size(); ++i) Slots[i].Path = dir + QLatin1String(FileNames[i]);
 }
@@ -62,7 +62,7 @@ SoundEffects::~SoundEffects() = default;
 
 QString SoundEffects::Path(SoundEffect effect) const { return Slots.at(static_cast<std::size_t>(effect)).Path; }
 
-void SoundEffects::Play(SoundEffect effect) {
+void SoundEffects::PlaySound(SoundEffect effect) {
   Slot& slot = Slots.at(static_cast<std::size_t>(effect));
   Look(slot);
   // Every request ends the sound before it, even one that only brings the alert sound.

@@ -19,7 +19,7 @@ namespace talvix {
 class SoundOutput;
 
 // The five sound effects: ProgramDir + "TALVIX0.WAV" … "TALVIX4.WAV".
-class SoundEffects : public QObject {
+class SoundEffects final : public QObject, public GameSound {
   Q_OBJECT
 
  public:
@@ -31,9 +31,10 @@ class SoundEffects : public QObject {
 
   QString Path(SoundEffect effect) const;
   // Starts the effect and returns at once; a new request stops the one playing. A missing or unplayable
-  // file gives QApplication::beep() and the game goes on. Whether sound is on is the caller's business.
-  // With no sound server, requests are silent.
-  void Play(SoundEffect effect);
+  // file gives QApplication::beep() and the game goes on, and so does a sound server that is missing,
+  // failed or does not answer (a moment later, once the output knows). Whether sound is on is the
+  // caller's business.
+  void PlaySound(SoundEffect effect) override;
 
  signals:
   // Emitted each time the alert sound stands in for an effect that could not be played.
