@@ -349,5 +349,11 @@ int main(int argc, char* argv[]) {
   sounds.PlaySound(seBet);
   SleepMs(800);
   std::printf("  1000 ms cut off after 500 ms by 300 ms: heard for %6.1f ms (about 800)\n", rec.SpanMs());
+
+  // What a request costs the game's thread: a look at the file and a hand-over to the sound thread.
+  constexpr int requests = 1000;
+  const Steady::time_point r0 = Steady::now();
+  for (int i = 0; i < requests; ++i) sounds.PlaySound(sePay);
+  std::printf("  a request takes the game's thread %.1f us\n", Ms(Steady::now() - r0) * 1000 / requests);
   return 0;
 }
