@@ -297,9 +297,9 @@ int main(int argc, char* argv[]) {
   SoundEffects sounds(dir.path());
   // The first sound, made while the server still settles the output's latency, can keep the stream
   // running for two seconds; a game's first sound comes later. The rest is measured after the second.
-  sounds.Play(sePay);
+  sounds.PlaySound(sePay);
   SleepMs(3000);
-  sounds.Play(sePay);
+  sounds.PlaySound(sePay);
   SleepMs(1500);
   const long long switches0 = OtherThreadsSwitches();
   const double cpu0 = CpuSeconds();
@@ -322,7 +322,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   SleepMs(500);
-  const auto pay = [&sounds] { sounds.Play(sePay); };
+  const auto pay = [&sounds] { sounds.PlaySound(sePay); };
   Print("latency of a sound after a rest", Requests(pay, rec, 20, 0).Late);
   Print("latency within a burst 50 ms apart", Requests(pay, rec, 21, 50, 1).Late);
   const Burst ticks = Requests(pay, rec, 8, 50);
@@ -338,16 +338,22 @@ int main(int argc, char* argv[]) {
   for (const int ms : {60, 150, 800}) {
     if (!tone("TALVIX1.WAV", ms)) return 1;
     rec.Take();
-    sounds.Play(seBall);
+    sounds.PlaySound(seBall);
     SleepMs(ms + 500);
     std::printf("  a %3d ms sound is heard for %6.1f ms\n", ms, rec.SpanMs());
   }
   if (!tone("TALVIX4.WAV", 1000) || !tone("TALVIX2.WAV", 300)) return 1;
   rec.Take();
-  sounds.Play(seBonus);
+  sounds.PlaySound(seBonus);
   SleepMs(500);
-  sounds.Play(seBet);
+  sounds.PlaySound(seBet);
   SleepMs(800);
   std::printf("  1000 ms cut off after 500 ms by 300 ms: heard for %6.1f ms (about 800)\n", rec.SpanMs());
+
+  // What a request costs the game's thread: a look at the file and a hand-over to the sound thread.
+  constexpr int requests = 1000;
+  const Steady::time_point r0 = Steady::now();
+  for (int i = 0; i < requests; ++i) sounds.PlaySound(sePay);
+  std::printf("  a request takes the game's thread %.1f us\n", Ms(Steady::now() - r0) * 1000 / requests);
   return 0;
 }

@@ -80,6 +80,8 @@ int VirtualKey(int key) {
   return 0;
 }
 
+// The folder of the running program, where its sounds and help files lie.
+QString RunningProgramDir() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
 }  // namespace
 
 // A counter's label is drawn at LabelX, or for the winnings with its end LabelX short of the client width.
@@ -125,7 +127,8 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
       Clk(clock ? *clock : *OwnClock),
       OwnPump(pump ? nullptr : std::make_unique<QtMessagePump>()),
       Pump(pump ? *pump : *OwnPump),
-      Rules(*this, *this, Pump, Clk),
+      Sounds(std::make_unique<SoundEffects>(RunningProgramDir())),
+      Rules(*this, *Sounds, Pump, Clk),
       Ratio(devicePixelRatioF()),
       SurfaceSize(ClientWidth, ClientHeight),
       SurfaceImage(Canvas(SurfaceSize)) {
@@ -174,7 +177,7 @@ void TForm1::FormCreate() {
   GameState& s = Rules.State;
   NativeWindowsDir = SettingsNativeDir();
   WindowsDir = QFile::decodeName(NativeWindowsDir);
-  ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  ProgramDir = RunningProgramDir();
   SetHelpFile(ProgramDir + QStringLiteral("TALVIX.HLP"));
   s.Credits = StartCredits;
   s.FlashPhase = false;
@@ -183,7 +186,6 @@ void TForm1::FormCreate() {
   s.Bet = 0;
   s.LastBet = 0;
   s.SoundOn = true;
-  Sounds = new SoundEffects(ProgramDir, this);
   BallBuffer = Canvas(QSize(31, 31));
   s.Spots.fill(ssOpen);
   for (DrawnBall& b : s.Balls) b.Shown = true;
@@ -535,7 +537,6 @@ void TForm1::Tell(RoundNews news, std::int64_t value) {
   }
 }
 
-void TForm1::PlaySound(SoundEffect effect) { Sounds->Play(effect); }
 void TForm1::ShowNotice(const QString& text) {
   ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"), text);
 }

@@ -3,7 +3,7 @@
 // The game's main window "Orvanta": the board, the ball strip, the status line, the four picture buttons
 // and the menu. It keeps an image of its client area that every painting routine draws into at once, and
 // hands every command to the game's rules (Game), which reach the window back through GameWindow and
-// GameSound, and let time pass through the message pump the window hands them.
+// the sound effects through GameSound, and let time pass through the message pump the window hands them.
 
 #include <QImage>
 #include <QMainWindow>
@@ -28,7 +28,7 @@ class ClientArea;
 class PictureButton;
 class SoundEffects;
 
-class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
+class TForm1 final : public QMainWindow, public GameWindow {
   Q_OBJECT
  public:
   // `clock` and `pump` are the real ones when null; a given one must outlive the window, and a clock given
@@ -69,9 +69,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   // The spot the last bonus ball turned into a hit, or −1.
   int BonusHitSpot() const { return BonusSpot; }
 
-  // GameSound
-  void PlaySound(SoundEffect effect) override;
-
   // Events of the client area and of the picture buttons.
   void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
@@ -110,6 +107,7 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   const Clock& Clk;
   std::unique_ptr<MessagePump> OwnPump;
   MessagePump& Pump;
+  std::unique_ptr<SoundEffects> Sounds;  // made before Rules, which plays through it
 
  public:
   Game Rules;
@@ -127,7 +125,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public GameSound {
   std::optional<SettingsValues> RefusedSave;
   QImage BallBuffer;
 
-  SoundEffects* Sounds = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

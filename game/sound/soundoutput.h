@@ -2,22 +2,25 @@
 #pragma once
 // One playback stream into the desktop's sound server, corked whenever it has nothing to play, so that
 // at rest nothing runs in this process or in the server, and a request is heard within the few
-// milliseconds of the stream's small buffer. Its own thread talks to the server; requests never wait on it.
+// milliseconds of the stream's small buffer. A thread of its own talks to the server; a request only
+// leaves the sound in that thread's queue, so nothing the server, its socket or its cookie do can hold
+// up the caller.
 
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "game/sound/wavefile.h"
 
-struct pa_context;
-struct pa_stream;
-struct pa_threaded_mainloop;
+class QObject;
 
 namespace talvix {
 
 class SoundOutput {
  public:
-  // Connects in the background. With no server to reach the output stays silent.
-  SoundOutput();
+  // Connects in the background. `unheard` runs on the thread of `context` once for each request with a
+  // sound that the output could not play: no server, a server that failed or one that does not answer.
+  SoundOutput(QObject* context, std::function<void()> unheard);
   ~SoundOutput();
   SoundOutput(const SoundOutput&) = delete;
   SoundOutput& operator=(const SoundOutput&) = delete;
@@ -25,35 +28,15 @@ class SoundOutput {
   // The frames per second of every sound started; the server converts to its own where they differ.
   static constexpr int Rate = 48000;
   // Cuts off the sound playing and starts `sound`, or only cuts off for none. Returns at once. A request
-  // made while the output is still connecting plays once it is ready; with no server it is silent.
-  void Start(const std::shared_ptr<const StereoSamples>& sound);
+  // made while the output first connects plays once it is ready.
+  void Start(std::shared_ptr<const StereoSamples> sound);
+
+  struct Shared;
 
  private:
-  // All below runs with the thread's lock held.
-  void Connect();
-  void Disconnect();
-  void OpenStream();
-  void Begin(const std::shared_ptr<const StereoSamples>& sound);
-  void Drain();
-  // The server or the stream is gone: nothing plays from now on, and the first time says why.
-  void GoSilent(const char* what, pa_context* context);
-  static void ContextChanged(pa_context* context, void* self);
-  static void StreamChanged(pa_stream* stream, void* self);
-  static void Drained(pa_stream* stream, int success, void* self);
-
-  pa_threaded_mainloop* Loop = nullptr;
-  pa_context* Context = nullptr;
-  pa_stream* Stream = nullptr;
-  bool Ready = false;  // the stream can play
-  // The latest request made before the stream was ready, to play once it is.
-  std::shared_ptr<const StereoSamples> Waiting;
-  bool HasWaiting = false;
-  bool Corked = true;
-  // Each request is one more; a finished drain corks the stream only if no request came after it began.
-  unsigned Requests = 0;
-  bool Draining = false;
-  unsigned DrainedRequests = 0;
-  bool Warned = false;  // the one warning that the output is silent has been given
+  std::shared_ptr<Shared> Mailbox;
+  std::thread Thread;
+  bool WarnedStuck = false;  // the one warning that the sound thread does not answer has been given
 };
 
 }  // namespace talvix

@@ -2,8 +2,8 @@
 #include "game/sound/sounds.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "common/files/files.h"
 #include "game/sound/soundlog.h"
@@ -26,34 +26,42 @@ std::optional<QByteArray> ReadFile(const QString& path, QString& why) {
                                                            : read.Result.Reason();
   return std::nullopt;
 }
+
 }  // namespace
 
 SoundEffects::SoundEffects(const QString& programDir, QObject* parent)
-    : QObject(parent), Output(std::make_unique<SoundOutput>()) {
+    : QObject(parent), Output(std::make_unique<SoundOutput>(this, [this] { Beep(); })) {
   const QString dir = programDir.isEmpty() || programDir.endsWith(u'/') ? programDir : programDir + u'/';
-  for (std::size_t i = 0; i < Slots.size(); ++i) Slots[i].Path = dir + QLatin1String(FileNames[i]);
+  for (std::size_t i = 0; i < Slots.size(); ++i) {
+    Slots[i].Path = dir + QLatin1String(FileNames[i]);
+    Slots[i].NativePath = QFile::encodeName(Slots[i].Path);
+  }
 }
 
 SoundEffects::~SoundEffects() = default;
 
+SoundEffects::Look SoundEffects::LookAt(const QByteArray& path) {
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0) return {};
+  const auto ns = [](const timespec& t) { return qint64{t.tv_sec} * 1000000000 + t.tv_nsec; };
+  return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 QString SoundEffects::Path(SoundEffect effect) const { return Slots.at(static_cast<std::size_t>(effect)).Path; }
 
-void SoundEffects::Play(SoundEffect effect) {
+void SoundEffects::PlaySound(SoundEffect effect) {
   Slot& slot = Slots.at(static_cast<std::size_t>(effect));
-  Look(slot);
+  Refresh(slot);
   // Every request ends the sound before it, even one that only brings the alert sound.
   Output->Start(slot.Read);
   if (!slot.Read) Beep();
 }
 
-void SoundEffects::Look(Slot& slot) {
-  const QFileInfo info(slot.Path);
-  if (slot.Seen && info.exists() == slot.Exists && info.size() == slot.Size && info.lastModified() == slot.Modified)
-    return;
-  slot.Seen = true;
-  slot.Exists = info.exists();
-  slot.Size = info.size();
-  slot.Modified = info.lastModified();
+void SoundEffects::Refresh(Slot& slot) {
+  // One stat a request: the file is read again only when it changed.
+  const Look now = LookAt(slot.NativePath);
+  if (slot.Seen == now) return;
+  slot.Seen = now;
   QString why;
   const std::optional<QByteArray> bytes = ReadFile(slot.Path, why);
   const std::optional<Wave> wave = bytes ? ReadWave(*bytes) : std::nullopt;

@@ -5,11 +5,12 @@
 // Errors: none reach the caller, since playing never holds up the game; a file that will not play is
 // heard as the alert sound and leaves a warning in talvix.sound.
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "game/rules/gamesound.h"
 #include "game/sound/wavefile.h"
@@ -19,7 +20,7 @@ namespace talvix {
 class SoundOutput;
 
 // The five sound effects: ProgramDir + "TALVIX0.WAV" … "TALVIX4.WAV".
-class SoundEffects : public QObject {
+class SoundEffects final : public QObject, public GameSound {
   Q_OBJECT
 
  public:
@@ -31,27 +32,34 @@ class SoundEffects : public QObject {
 
   QString Path(SoundEffect effect) const;
   // Starts the effect and returns at once; a new request stops the one playing. A missing or unplayable
-  // file gives QApplication::beep() and the game goes on. Whether sound is on is the caller's business.
-  // With no sound server, requests are silent.
-  void Play(SoundEffect effect);
+  // file gives QApplication::beep() and the game goes on, and so does a sound server that is missing,
+  // failed or does not answer (a moment later, once the output knows). Whether sound is on is the
+  // caller's business.
+  void PlaySound(SoundEffect effect) override;
 
  signals:
   // Emitted each time the alert sound stands in for an effect that could not be played.
   void Beeped();
 
  private:
+  // What one look at a file (a single stat) tells of it: a file replaced, rewritten or touched since
+  // differs in one of these. All zero for no file.
+  struct Look {
+    quint64 Device = 0, Inode = 0;
+    qint64 Size = 0, ModifiedNs = 0, ChangedNs = 0;
+    bool operator==(const Look&) const = default;
+  };
+  static Look LookAt(const QByteArray& path);
   struct Slot {
     QString Path;
+    QByteArray NativePath;
     // The file as it was when it was last looked at; a changed file is read again before it plays.
-    bool Seen = false;
-    bool Exists = false;
-    qint64 Size = -1;
-    QDateTime Modified;
+    std::optional<Look> Seen;
     // The file's sound at the output's rate; null while the file is not a whole wave file.
     std::shared_ptr<const StereoSamples> Read;
   };
 
-  void Look(Slot& slot);
+  void Refresh(Slot& slot);
   void Beep();
 
   std::array<Slot, 5> Slots;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,10 @@
 #include <vector>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "game/sound/sounds.h"
 #include "tests/support/patience.h"
@@ -34,6 +39,10 @@ const char* const FileNames[] = {"TALVIX0.WAV", "TALVIX1.WAV", "TALVIX2.WAV", "T
 const char* const NoDeviceVariable = "TALVIX_TEST_SOUNDS_NO_DEVICE";
 // Set in the copy of this program that plays a damaged file; holds its folder.
 const char* const DamagedVariable = "TALVIX_TEST_SOUNDS_DAMAGED";
+// Set in the copy of this program that plays through an awkward server; holds the tones' folder, and
+// "heard" or "unheard" beside it in `ExpectVariable`.
+const char* const AwkwardVariable = "TALVIX_TEST_SOUNDS_AWKWARD";
+const char* const ExpectVariable = "TALVIX_TEST_SOUNDS_EXPECT";
 
 constexpr int RecordRate = 44100;
 constexpr int WindowSamples = RecordRate / 100;  // 10 ms
@@ -259,6 +268,35 @@ int PitchOf(const qint16* s, qsizetype count) {
   return best;
 }
 
+// A socket where a sound server would be, which takes each connection and never says a word.
+class SilentServer {
+ public:
+  explicit SilentServer(const QString& path) : Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (Fd < 0 || name.size() >= qsizetype(sizeof(address.sun_path))) return;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    if (::bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(Fd, 8) != 0) return;
+    Listening = true;
+    Notifier = std::make_unique<QSocketNotifier>(Fd, QSocketNotifier::Read);
+    QObject::connect(Notifier.get(), &QSocketNotifier::activated, [this] {
+      if (const int c = ::accept4(Fd, nullptr, nullptr, SOCK_CLOEXEC); c >= 0) Taken.push_back(c);
+    });
+  }
+  ~SilentServer() {
+    Notifier.reset();
+    for (int c : Taken) ::close(c);
+    if (Fd >= 0) ::close(Fd);
+  }
+  bool Listening = false;
+
+ private:
+  int Fd;
+  std::unique_ptr<QSocketNotifier> Notifier;
+  std::vector<int> Taken;  // the connections, held open
+};
+
 // What a recording holds since its case began, window by window of 10 ms.
 struct Heard {
   double Loudest = 0;
@@ -413,7 +451,7 @@ class TestSounds : public QObject {
   }
   // Plays `effect` once and listens until it has died away; the case then hears only what follows.
   bool Settle(SoundEffects& sounds, SoundEffect effect) {
-    sounds.Play(effect);
+    sounds.PlaySound(effect);
     const bool ended = ListenToEnd().Ended();
     Rec->Begin();
     return ended;
@@ -421,7 +459,9 @@ class TestSounds : public QObject {
 
  private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsSet(NoDeviceVariable) || qEnvironmentVariableIsSet(DamagedVariable)) return;
+    if (qEnvironmentVariableIsSet(NoDeviceVariable) || qEnvironmentVariableIsSet(DamagedVariable) ||
+        qEnvironmentVariableIsSet(AwkwardVariable))
+      return;
     for (const char* tool : {"pulseaudio", "parec", "pactl"})
       if (Tool(tool).isEmpty())
         QSKIP(qPrintable(QStringLiteral("%1 is not installed (Debian packages pulseaudio, pulseaudio-utils); "
@@ -464,7 +504,7 @@ class TestSounds : public QObject {
     SoundEffects sounds(dir);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
     QCOMPARE(sounds.Path(effect), dir + file);
-    sounds.Play(effect);
+    sounds.PlaySound(effect);
     const Heard h = ListenToEnd();
     QVERIFY2(h.Ended(), qPrintable(QStringLiteral("%1: loudest 10 ms had RMS %2").arg(dir + file).arg(h.Loudest)));
     QCOMPARE(beeps.count(), 0);
@@ -483,7 +523,7 @@ class TestSounds : public QObject {
     const QString base = dir.path() + u'/';
     QVERIFY(WriteTune(base + FileNames[seBall], TuneA, ms));
     SoundEffects sounds(base);
-    sounds.Play(seBall);
+    sounds.PlaySound(seBall);
     const Heard h = ListenToEnd();
     QVERIFY2(List(h.Sequence()) == List({TuneA.Head, TuneA.Body, TuneA.Tail}), qPrintable(h.Runs()));
   }
@@ -515,10 +555,10 @@ class TestSounds : public QObject {
     QVERIFY(WriteTune(base + FileNames[first], TuneA, 3000));
     SoundEffects sounds(base);
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
-    sounds.Play(first);
+    sounds.PlaySound(first);
     const auto bodyHeard = [](const Heard& got) { return got.Sequence().size() >= 2; };
     QVERIFY2(bodyHeard(ListenUntil(bodyHeard)), "the first sound was not heard");
-    sounds.Play(second);
+    sounds.PlaySound(second);
     const Heard h = ListenToEnd();
     QVERIFY2(List(h.Sequence()) == heard, qPrintable(h.Runs()));
     QCOMPARE(beeps.count(), secondPlays ? 0 : 1);
@@ -564,18 +604,18 @@ class TestSounds : public QObject {
     QVERIFY(Write(base + FileNames[sePick], pickFile));
     QVERIFY(Write(base + FileNames[seBonus], Content::Tone, MarkerHz, 100));
     SoundEffects sounds(base);
-    sounds.Play(sePick);
+    sounds.PlaySound(sePick);
     // Played once as it was, then replaced.
     if (atStart == Content::Tone) QVERIFY(Settle(sounds, seBet));
     QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
     QVERIFY(Write(base + FileNames[seBet], atRequest, 700, 100));
     const int requests = 3;
     for (int i = 0; i < requests; ++i) {
-      sounds.Play(seBet);
+      sounds.PlaySound(seBet);
       QTest::qWait(150);
     }
     QCOMPARE(beeps.count(), plays ? 0 : requests);
-    sounds.Play(seBonus);
+    sounds.PlaySound(seBonus);
     const Heard h = ListenUntil([](const Heard& got) { return got.Holds(MarkerHz) && got.Ended(); });
     QVERIFY2(h.Holds(MarkerHz), "the marker was not heard");
     const std::vector<int> seq = h.Sequence();
@@ -623,7 +663,7 @@ class TestSounds : public QObject {
         QTest::qWait(ms);
       }
       gap.start();
-      sounds.Play(effects[i % 3]);
+      sounds.PlaySound(effects[i % 3]);
       asked.push_back(pitches[i % 3]);
     }
     const Heard h = ListenToEnd();
@@ -643,7 +683,7 @@ class TestSounds : public QObject {
     const QByteArray folder = qgetenv(DamagedVariable);
     if (!folder.isEmpty()) {
       SoundEffects sounds(QString::fromLocal8Bit(folder));
-      for (int i = 0; i < 3; ++i) sounds.Play(seBet);
+      for (int i = 0; i < 3; ++i) sounds.PlaySound(seBet);
       return;
     }
     QFETCH(QString, rules);
@@ -662,28 +702,121 @@ class TestSounds : public QObject {
       QVERIFY2(all.contains(QStringLiteral("talvix.sound")) || all.contains(QStringLiteral("QWARN")), qPrintable(all));
   }
 
-  // With no sound server to reach (no sound card), requests neither hang, crash, nor write a line each.
-  // Checked in a copy of this program, since a process connects to its sound server only once.
+  // With no sound server to reach (no sound card), requests neither hang nor crash; each brings the
+  // alert sound, and one warning says why. Checked in a copy of this program, since the logging rules
+  // of the environment are read at start.
   void noSoundDevice() {
     const QByteArray tones = qgetenv(NoDeviceVariable);
     if (!tones.isEmpty()) {
       SoundEffects sounds(QString::fromLocal8Bit(tones));
       QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
+      // The first request waits for the first connection, whose failure brings its alert sound.
+      sounds.PlaySound(sePick);
+      QTRY_COMPARE_WITH_TIMEOUT(beeps.count(), 1, PatienceMs);
       for (int i = 0; i < 50; ++i)
         for (SoundEffect e : {sePick, seBall, seBet, sePay, seBonus}) {
-          sounds.Play(e);
+          sounds.PlaySound(e);
           QCoreApplication::processEvents();
         }
-      QCOMPARE(beeps.count(), 0);
+      QTRY_COMPARE_WITH_TIMEOUT(beeps.count(), 1 + 50 * 5, PatienceMs);
       return;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(NoDeviceVariable), Tones);
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("talvix.sound.warning=true"));
     QString out, err;
     QVERIFY(RunCopy(QStringLiteral("noSoundDevice"), env, out, err));
+    QCOMPARE((out + err).count(QStringLiteral("the alert sound stands in")), 1);
     // Messages through Qt's handler show up in the test log, those of the sound library on stderr.
     const qsizetype lines = err.count(u'\n') + out.count(QStringLiteral("QWARN")) + out.count(QStringLiteral("QDEBUG"));
     QVERIFY2(lines < 10, qPrintable("a message each request:\n" + out + err));
+  }
+
+  // Whatever the sound server, its socket or its cookie do, and under a file-size limit below the size
+  // of the client library's shared memory pool, the game's thread is never held up: a working server
+  // plays the sound; one that never answers brings the alert sound for each request, with one warning,
+  // and the program still ends. Each row runs in a copy of this program, which a stuck sound thread
+  // must not keep from ending.
+  void awkwardServer_data() {
+    QTest::addColumn<QString>("server");  // "real", or "silent" for a socket that never answers
+    QTest::addColumn<bool>("fifoCookie");
+    QTest::addColumn<int>("fileSizeLimitKiB");  // 0: none
+    QTest::addColumn<bool>("heard");
+    QTest::newRow("real server") << "real" << false << 0 << true;
+    QTest::newRow("cookie is a FIFO") << "real" << true << 0 << false;
+    QTest::newRow("socket that never answers") << "silent" << false << 0 << false;
+    QTest::newRow("file-size limit of 1 MiB") << "real" << false << 1024 << true;
+  }
+  void awkwardServer() {
+    const QByteArray tones = qgetenv(AwkwardVariable);
+    if (!tones.isEmpty()) {
+      SoundEffects sounds(QString::fromLocal8Bit(tones));
+      QSignalSpy beeps(&sounds, &SoundEffects::Beeped);
+      if (qgetenv(ExpectVariable) == "heard") {
+        sounds.PlaySound(sePick);
+        // The parent says when it has heard the sound.
+        QFile in;
+        QVERIFY(in.open(stdin, QIODevice::ReadOnly));
+        in.readLine();
+        QCoreApplication::processEvents();
+        QCOMPARE(beeps.count(), 0);
+        return;
+      }
+      QElapsedTimer t;
+      t.start();
+      while (beeps.count() < 3 && t.elapsed() < PatienceMs) {
+        sounds.PlaySound(sePick);
+        QTest::qWait(50);
+      }
+      QVERIFY2(beeps.count() >= 3, "no alert sound stood in for the sounds");
+      return;
+    }
+    QFETCH(QString, server);
+    QFETCH(bool, fifoCookie);
+    QFETCH(int, fileSizeLimitKiB);
+    QFETCH(bool, heard);
+    const QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(AwkwardVariable), Tones);
+    env.insert(QString::fromLatin1(ExpectVariable), heard ? "heard" : "unheard");
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("talvix.sound.warning=true"));
+    std::unique_ptr<SilentServer> silent;
+    if (server == QLatin1String("silent")) {
+      silent = std::make_unique<SilentServer>(dir.filePath(QStringLiteral("native")));
+      QVERIFY(silent->Listening);
+      env.insert(QStringLiteral("PULSE_SERVER"), "unix:" + dir.filePath(QStringLiteral("native")));
+    }
+    if (fifoCookie) {
+      const QString cookie = dir.filePath(QStringLiteral("cookie"));
+      QVERIFY(::mkfifo(QFile::encodeName(cookie).constData(), 0600) == 0);
+      env.insert(QStringLiteral("PULSE_COOKIE"), cookie);
+    }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setChildProcessModifier([fileSizeLimitKiB] {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (fileSizeLimitKiB) {
+        const rlimit limit{rlim_t(fileSizeLimitKiB) * 1024, rlim_t(fileSizeLimitKiB) * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+    });
+    QSignalSpy finished(&child, &QProcess::finished);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("awkwardServer:") + QTest::currentDataTag()});
+    QVERIFY(child.waitForStarted(PatienceMs));
+    if (heard) {
+      const Heard h = ListenToEnd();
+      child.write("\n");
+      QVERIFY2(h.Ended(), "the sound was not heard");
+    }
+    // Waiting in the event loop, so that the silent server takes the child's connections.
+    if (finished.isEmpty()) finished.wait(PatienceMs);
+    const QString all = QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
+    if (child.state() != QProcess::NotRunning) {
+      Stop(child);
+      QFAIL(qPrintable("the copy did not end:\n" + all));
+    }
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(all));
+    QVERIFY2(all.count(QStringLiteral("the alert sound stands in")) == (heard ? 0 : 1), qPrintable(all));
   }
 };
 
