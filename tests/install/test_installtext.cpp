@@ -4,6 +4,7 @@
 // rendered, so an image it names is never read.
 #include "install/tform1.h"
 #include "tests/install/installtestsupport.h"
+#include "tests/support/patience.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,7 +103,7 @@ class TestInstallText : public QObject {
     bool markup = false;
     if (form) {
       form->show();
-      QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+      QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
       form->grab();
       shownCaption = ShownCaption(*form);
       if (where == QLatin1String("Label2")) {

@@ -115,7 +115,7 @@ class TestAccess : public QObject {
     QAccessibleActionInterface* toggle = SpotOf(b, 4)->actionInterface();
     QCOMPARE(toggle->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
     toggle->doAction(QAccessibleActionInterface::toggleAction());
-    QTRY_COMPARE(b.State().Spot(4), ssPicked);
+    QTRY_COMPARE_WITH_TIMEOUT(b.State().Spot(4), ssPicked, PatienceMs);
     QVERIFY(SpotOf(b, 4)->state().checked);
   }
 
@@ -124,7 +124,7 @@ class TestAccess : public QObject {
   void cursorFocus() {
     Board b;
     b.Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(b.Form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(b.Form.get(), PatienceMs));
     QVERIFY(b.Client()->hasFocus());
     QAccessibleInterface* board = BoardOf(b);
     Events.clear();
@@ -278,17 +278,19 @@ class TestAccess : public QObject {
     QCOMPARE(action->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{keys});
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(b.State().Credits, 3);  // nothing yet: the press runs from the event loop
-    QTRY_VERIFY(object == QLatin1String("ClearBtn") ? CountPicks(b.State()) == 0
-                : object == QLatin1String("StartBtn")
-                    ? b.Boxes.Texts() == QStringList{QStringLiteral("You must place a bet before starting!")}
-                    : b.State().LastBet > 0 || b.State().Bet > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        object == QLatin1String("ClearBtn") ? CountPicks(b.State()) == 0
+        : object == QLatin1String("StartBtn")
+            ? b.Boxes.Texts() == QStringList{QStringLiteral("You must place a bet before starting!")}
+            : b.State().LastBet > 0 || b.State().Bet > 0,
+        PatienceMs);
   }
 
   // The payoff grid is a table of hits by spots whose cells read as drawn; every valid index has its cell.
   void payoffTable() {
     TForm2 form(QPoint(0, 0));
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, PatienceMs));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
     QAccessibleInterface* table = window->child(window->childCount() - 1);
     QCOMPARE(table->role(), QAccessible::Table);

@@ -23,6 +23,9 @@ import time
 
 INNER = "TALVIX_SCREEN_READER_INNER"
 PICKS = [31, 32, 33, 34, 35, 36, 37, 38, 39]  # nine, so that one more can be picked from the keyboard
+# How long anything that comes of itself (a window, an object, an event) is waited for: far more than the
+# most loaded machine needs, so that reaching it is a failure, never a slow pass.
+PATIENCE = 120
 failures = []
 
 
@@ -179,7 +182,7 @@ def inner(program):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     game = None
     try:
-        for _ in range(100):
+        for _ in range(1200):
             r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                                 "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
             if r.returncode == 0 and "unix:" in r.stdout:
@@ -201,10 +204,10 @@ def inner(program):
                     return app
             return None
 
-        app = wait_for(the_app, 60)
+        app = wait_for(the_app, PATIENCE)
         if not check(app is not None, "the game is on the accessibility bus"):
             return 1
-        board = wait_for(lambda: find(app, "panel", "Keno board"), 30)
+        board = wait_for(lambda: find(app, "panel", "Keno board"), PATIENCE)
         if not check(board is not None, 'the board is named "Keno board"'):
             return 1
 
@@ -233,7 +236,7 @@ def inner(program):
 
         # Bet 1 through its action.
         press(buttons["Bet 1"], "Press")
-        check(wait_for(lambda: counter(board, "Bet") == 1 and counter(board, "Credits") == 999, 20),
+        check(wait_for(lambda: counter(board, "Bet") == 1 and counter(board, "Credits") == 999, PATIENCE),
               "Bet 1 pressed through its action stakes one credit")
 
         # A whole round through Start's action, with every announcement in order.
@@ -251,7 +254,7 @@ def inner(program):
         kinds = ["object:state-changed:showing", "object:announcement"]
         pyatspi.Registry.registerEventListener(heard, *kinds)
         press(buttons["Start"], "Press")
-        outcome = wait_for(lambda: [s for s in said if "credits " in s], 120)
+        outcome = wait_for(lambda: [s for s in said if "credits " in s], PATIENCE)
         pump(0.5)
         pyatspi.Registry.deregisterEventListener(heard, *kinds)
         strip = find(board, "list", "Drawn balls")
@@ -293,10 +296,10 @@ def inner(program):
         focus = []
         pyatspi.Registry.registerEventListener(lambda e: focus.append(e.source.name), "focus:")
         key(window[0], "Right")
-        wait_for(lambda: "Spot 1" in focus, 10)
+        wait_for(lambda: "Spot 1" in focus, PATIENCE)
         check("Spot 1" in focus and "focused" in states(spots[1]), f"Right moves the focus to Spot 1: {focus}")
         key(window[0], "space")
-        check(wait_for(lambda: "checked" in states(spots[1]), 10), "Space checks the spot under the cursor")
+        check(wait_for(lambda: "checked" in states(spots[1]), PATIENCE), "Space checks the spot under the cursor")
 
         # File > Exit through its action: the pick is saved.
         press(find(app, "menu item", "Exit"), "Press")

@@ -106,7 +106,7 @@ class TestBoardHidpi : public QObject {
     QFETCH(qreal, ratio);
     Board b;
     b.Form->windowHandle()->setScreen(ScreenOfRatio(ratio));
-    QTRY_COMPARE(b.Surface().devicePixelRatio(), ratio);
+    QTRY_COMPARE_WITH_TIMEOUT(b.Surface().devicePixelRatio(), ratio, PatienceMs);
     const QImage before = b.Surface().copy();
     for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) b.Key(k);
     QVERIFY(RingIs(b.Surface(), 11, qRgb(255, 255, 255)));
