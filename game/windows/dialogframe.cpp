@@ -135,6 +135,9 @@ void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title
   box.setTextFormat(Qt::PlainText);
   box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("OkGlyph")));
   box.setWindowModality(Qt::WindowModal);
+  // A window-modal message box makes itself a sheet, which no desktop frames on Wayland: no caption, no
+  // way to move it. As a dialog it keeps its modality and gets its frame everywhere.
+  box.setWindowFlags((box.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   box.exec();
 }
 
