@@ -40,6 +40,18 @@ void CenterOnScreen(QWidget* window);
 // docks) and puts its outer frame at `wanted`, moved as little as it takes to lie wholly in that area.
 void FitOnScreen(QWidget* window, QPoint wanted);
 
+// Gives `window` a title bar of its own at the top, drawn by the style, with the caption, the window icon
+// and only the buttons its flags ask for (minimise, maximise, close; a dialog without CustomizeWindowHint
+// the close box alone); the window moves by it. The content keeps its client coordinates below it and the
+// window grows by its height. Call once, when the window's flags, size and controls are set, before it is
+// first shown.
+void OwnTitleBar(QWidget* window);
+// OwnTitleBar where the desktop would frame the window with buttons its flags refuse (Wayland, where Qt
+// draws the frame and gives every window all three); elsewhere the window manager frames it by its hints.
+void FrameAsAsked(QWidget* window);
+// Where `window`'s client area begins: below a title bar of its own, else at (0, 0).
+QPoint ClientOrigin(const QWidget* window);
+
 // A window title and a button text that show `text` as it stands: Qt takes "[*]" in a title for the
 // modified mark, and "&" in a button text for a shortcut.
 QString TitleShowing(const QString& text);
