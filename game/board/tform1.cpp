@@ -139,7 +139,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   connect(StartBtn, &PictureButton::MouseMove, this, &TForm1::StartBtnMouseMove);
 
   BindMenu();
-  FrameAsAsked(this);
+  FitForDesktop(this);
   FormCreate();
 }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/windows/dialogframe.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,6 +60,9 @@ class TitleBar final : public QWidget {
  public:
   explicit TitleBar(QWidget* window) : QWidget(window), Window(window) {
     setObjectName(QStringLiteral("TitleBar"));
+    // The desktop's colours and face, not those the window chose for its content.
+    setPalette(QApplication::palette());
+    setFont(QApplication::font());
     const Qt::WindowFlags f = window->windowFlags();
     const bool custom = f & Qt::CustomizeWindowHint;
     const bool dialog = (f & Qt::WindowType_Mask) == Qt::Dialog;
@@ -139,6 +144,37 @@ class TitleBar final : public QWidget {
 
   QWidget* Window;
   QStyle::SubControl Pressed = QStyle::SC_None;
+};
+
+// Keeps a window with its owner's window: minimised, it takes the owner along; the owner restored, it comes
+// back with it, raised and active.
+class FollowOwner final : public QObject {
+ public:
+  FollowOwner(QWidget* window, QWidget* owner) : QObject(window), Window(window), Owner(owner) {
+    window->installEventFilter(this);
+    owner->installEventFilter(this);
+  }
+  ~FollowOwner() override {
+    if (Owner) Owner->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowStateChange || !Owner || !Window->isVisible()) return false;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool was = change->oldState() & Qt::WindowMinimized;
+    if (watched == Window && Window->isMinimized() && !was && !Owner->isMinimized()) {
+      Owner->showMinimized();
+    } else if (watched == Owner && was && !Owner->isMinimized() && Window->isMinimized()) {
+      Window->showNormal();
+      Window->raise();
+      Window->activateWindow();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* Window;
+  QPointer<QWidget> Owner;
 };
 
 // A message box that stands in the middle of the screen rather than over its owner.
@@ -233,8 +269,15 @@ void OwnTitleBar(QWidget* window) {
     area->setObjectName(QStringLiteral("ClientArea"));
     area->setGeometry(0, height, client.width(), client.height());
     // Transparent: the window's own background and painting show through, moved by ClientOrigin.
+    // Moving the controls loses the focus and the tab order; both are kept as they were.
+    QList<QWidget*> order;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+      if (w->focusPolicy() & Qt::TabFocus) order << w;
+    QWidget* focused = window->focusWidget();
     for (QWidget* control : controls) control->setParent(area);
     for (QWidget* control : controls) control->show();
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    if (focused) focused->setFocus();
   }
   window->setProperty("talvixClientTop", height);
   const QSize grown = client + QSize(0, height);
@@ -247,8 +290,18 @@ void OwnTitleBar(QWidget* window) {
   bar->raise();
 }
 
-void FrameAsAsked(QWidget* window) {
+Qt::WindowFlags OwnTitleBarButtons(const QWidget* window) {
+  const auto* bar = static_cast<const TitleBar*>(
+      window->findChild<const QWidget*>(QStringLiteral("TitleBar"), Qt::FindDirectChildrenOnly));
+  if (!bar) return {};
+  Qt::WindowFlags buttons = bar->Buttons & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  if (bar->Buttons & Qt::WindowSystemMenuHint) buttons |= Qt::WindowCloseButtonHint;
+  return buttons;
+}
+
+void FitForDesktop(QWidget* window) {
   if (!CanPlaceWindows()) OwnTitleBar(window);
+  if (QWidget* owner = window->parentWidget()) new FollowOwner(window, owner->window());
 }
 
 QPoint ClientOrigin(const QWidget* window) { return QPoint(0, window->property("talvixClientTop").toInt()); }
@@ -269,7 +322,7 @@ void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title
   // A window-modal message box makes itself a sheet, which no desktop frames on Wayland: no caption, no
   // way to move it. As a dialog it keeps its modality and gets its frame everywhere.
   box.setWindowFlags((box.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-  FrameAsAsked(&box);
+  FitForDesktop(&box);
   box.exec();
 }
 

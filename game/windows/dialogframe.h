@@ -46,9 +46,15 @@ void FitOnScreen(QWidget* window, QPoint wanted);
 // window grows by its height. Call once, when the window's flags, size and controls are set, before it is
 // first shown.
 void OwnTitleBar(QWidget* window);
-// OwnTitleBar where the desktop would frame the window with buttons its flags refuse (Wayland, where Qt
-// draws the frame and gives every window all three); elsewhere the window manager frames it by its hints.
-void FrameAsAsked(QWidget* window);
+// The buttons of `window`'s own title bar (WindowMinimizeButtonHint, WindowMaximizeButtonHint and
+// WindowCloseButtonHint), none where it has no title bar of its own.
+Qt::WindowFlags OwnTitleBarButtons(const QWidget* window);
+// Makes `window` behave as its frame says on every desktop. Where the desktop would frame it with buttons
+// its flags refuse (Wayland, where Qt draws the frame and gives every window all three), it gets
+// OwnTitleBar; elsewhere the window manager frames it by its hints. A window with an owner (a modal
+// window of the game) goes to the task bar with the owner's window when either is minimised, and comes
+// back when the owner's window is restored, so the board never waits on a window the player cannot see.
+void FitForDesktop(QWidget* window);
 // Where `window`'s client area begins: below a title bar of its own, else at (0, 0).
 QPoint ClientOrigin(const QWidget* window);
 

@@ -101,7 +101,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
-  FrameAsAsked(this);
+  FitForDesktop(this);
   CenterOnScreen(this);
 }
 

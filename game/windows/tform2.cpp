@@ -103,7 +103,7 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent) : QDialog(parent, DialogFr
   BitBtn1->setFocus();
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
-  FrameAsAsked(this);
+  FitForDesktop(this);
 }
 
 void TForm2::FormPaint(QPainter& canvas) const {

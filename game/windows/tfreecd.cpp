@@ -67,7 +67,7 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
   Button1->setFocus();
 
   FormCreate();
-  FrameAsAsked(this);
+  FitForDesktop(this);
   CenterOnScreen(this);
 }
 

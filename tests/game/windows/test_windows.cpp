@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QtMath>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include "game/art/art.h"
+#include "game/windows/dialogframe.h"
 #include "game/windows/helpviewer.h"
 #include "game/rules/payout.h"
 #include "tests/game/windows/recordingbrowsers.h"
@@ -220,6 +222,10 @@ class TestWindows : public QObject {
   void smallWindows();
   void fixedTexts();
   void sloganWholeOnEveryScreen();
+  void ownTitleBar_data();
+  void ownTitleBar();
+  void minimisedWindowComesBackWithOwner_data();
+  void minimisedWindowComesBackWithOwner();
 
  private:
   QTemporaryDir Dir;
@@ -913,6 +919,95 @@ void TestWindows::sloganWholeOnEveryScreen() {
     // Clear of the bevel below, which would read as the descenders' ends.
     QVERIFY2(freeLowest < shown.height() - 1, qPrintable(what));
   }
+}
+
+using MakeOwned = std::function<std::unique_ptr<QWidget>(QWidget* owner)>;
+
+void TestWindows::ownTitleBar_data() {
+  QTest::addColumn<MakeOwned>("make");
+  QTest::addColumn<int>("buttons");
+  const int close = Qt::WindowCloseButtonHint;
+  QTest::newRow("payoff window: the close box alone")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TForm2>(QPoint(0, 0), o); }) << close;
+  QTest::newRow("About box: a dialog frame")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TAboutBox>(o); }) << close;
+  QTest::newRow("Free CD: a dialog frame")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TFreeCD>(o); }) << close;
+  QTest::newRow("web-site window: a dialog frame")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TForm3>(o); }) << close;
+  QTest::newRow("a message box") << MakeOwned([](QWidget* o) {
+    return std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("Information"),
+                                         QStringLiteral("Text."), QMessageBox::Ok, o);
+  }) << close;
+  QTest::newRow("a sizeable window without maximise") << MakeOwned([](QWidget*) {
+    auto w = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    w->resize(300, 200);
+    return w;
+  }) << (close | int(Qt::WindowMinimizeButtonHint));
+}
+
+// A title bar of the window's own has the buttons of its frame, and the window's content stands below it
+// exactly as it stands in the window without one.
+void TestWindows::ownTitleBar() {
+  QFETCH(MakeOwned, make);
+  QFETCH(int, buttons);
+  QWidget owner;
+  const std::unique_ptr<QWidget> plain = make(&owner), framed = make(&owner);
+  QCOMPARE(OwnTitleBarButtons(framed.get()), Qt::WindowFlags());
+  OwnTitleBar(framed.get());
+  QCOMPARE(int(OwnTitleBarButtons(framed.get())), buttons);
+  QVERIFY(framed->windowFlags() & Qt::FramelessWindowHint);
+  const int top = ClientOrigin(framed.get()).y();
+  QVERIFY(top > 0);
+  framed->setWindowTitle(QStringLiteral("Caption"));
+  plain->setWindowTitle(QStringLiteral("Caption"));
+  // Each shown and active when taken, as a message box works out its size only when shown.
+  Activate(*framed);
+  const QImage withBar = Shot(*framed);
+  Activate(*plain);
+  const QImage without = Shot(*plain);
+  QCOMPARE(framed->size(), plain->size() + QSize(0, top));
+  // The focus and the tab order stay the window's own.
+  QCOMPARE(framed->focusWidget() ? framed->focusWidget()->objectName() : QString(),
+           plain->focusWidget() ? plain->focusWidget()->objectName() : QString());
+  QCOMPARE(withBar.copy(0, top, without.width(), without.height()), without);
+  // The bar shows the caption and the buttons in the desktop's colours, whatever the window's own.
+  QSet<QRgb> colours;
+  for (int y = 0; y < top; ++y)
+    for (int x = 0; x < withBar.width(); ++x) colours.insert(withBar.pixel(x, y));
+  QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
+}
+
+void TestWindows::minimisedWindowComesBackWithOwner_data() {
+  QTest::addColumn<MakeOwned>("make");
+  QTest::newRow("payoff window") << MakeOwned([](QWidget* o) { return std::make_unique<TForm2>(QPoint(0, 0), o); });
+  QTest::newRow("About box") << MakeOwned([](QWidget* o) { return std::make_unique<TAboutBox>(o); });
+}
+
+// Minimised, a modal window takes the main window to the task bar with it; restoring the main window
+// brings it back, and closing it gives the main window its input again.
+void TestWindows::minimisedWindowComesBackWithOwner() {
+  QFETCH(MakeOwned, make);
+  QWidget owner;
+  owner.resize(400, 300);
+  Activate(owner);
+  const std::unique_ptr<QWidget> window = make(&owner);
+  auto* dialog = qobject_cast<QDialog*>(window.get());
+  QVERIFY(dialog);
+  bool followed = false, back = false;
+  QTimer::singleShot(0, dialog, [&] {
+    dialog->showMinimized();
+    followed = owner.isMinimized();
+    owner.showNormal();
+    back = dialog->isVisible() && !dialog->isMinimized();
+    dialog->accept();
+  });
+  dialog->exec();
+  QVERIFY(followed);
+  QVERIFY(back);
+  QVERIFY(!owner.isMinimized());
+  QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestWindows)
