@@ -86,6 +86,34 @@ start_openbox() {
   cat "$work/openbox.log"; fail "openbox did not start"
 }
 
+# Starts metacity, a window manager that honours the windows' hints, and waits until it manages windows.
+start_metacity() {
+  need_tools metacity xprop
+  local attempt wm
+  for attempt in 1 2 3; do
+    metacity --sm-disable --no-composite >>"$work/metacity.log" 2>&1 &
+    wm=$!
+    pids+=($wm)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  cat "$work/metacity.log"; fail "metacity did not start"
+}
+
+# allowed_actions WINDOW: the window manager's allowed actions of WINDOW, one a line, once it has set them.
+allowed_actions() {
+  local actions
+  for _ in $(seq 300); do
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ' | tr ',' '\n')
+    [ -n "$actions" ] && { echo "$actions"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # frame WINDOW: prints "X Y WIDTH HEIGHT" of the window's outer frame (title bar and borders included), as
 # the window manager has placed it, once the manager has framed the window and the place holds still.
 frame() {
