@@ -28,6 +28,7 @@
 #include "game/windows/dialogframe.h"
 #include "game/windows/helpviewer.h"
 #include "game/rules/payout.h"
+#include "tests/game/windows/controls.h"
 #include "tests/game/windows/recordingbrowsers.h"
 #include "game/windows/taboutbox.h"
 #include "game/windows/tform2.h"
@@ -300,8 +301,8 @@ void TestWindows::gridDrawsNothingElse() {
   QVERIFY2(stray == 0,
            qPrintable(QStringLiteral("%1 stray pixels, first at %2,%3").arg(stray).arg(first.x()).arg(first.y())));
   // Label1 fills the lower-left half: it must not cover any cell.
-  for (const GridText& t : WholeGrid()) QVERIFY(!form.Label1->geometry().intersects(t.Cell()));
-  QCOMPARE(form.Label1->geometry(), QRect(128, 288, 241, 137));
+  for (const GridText& t : WholeGrid()) QVERIFY(!Control<QLabel>(form, "Label1")->geometry().intersects(t.Cell()));
+  QCOMPARE(Control<QLabel>(form, "Label1")->geometry(), QRect(128, 288, 241, 137));
 }
 
 void TestWindows::payoffWindowOpensAtStartPosition_data() {
@@ -352,13 +353,14 @@ void TestWindows::payoffButtonGlyphs() {
 
 void TestWindows::payoffHelpShowsTopic41004_data() {
   QTest::addColumn<std::function<void(TForm2&)>>("ask");
-  QTest::newRow("F1 on OK") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.BitBtn1, Qt::Key_F1); });
+  QTest::newRow("F1 on OK") << std::function<void(TForm2&)>(
+      [](TForm2& f) { QTest::keyClick(Control<QPushButton>(f, "BitBtn1"), Qt::Key_F1); });
   QTest::newRow("F1 on Help") << std::function<void(TForm2&)>(
-      [](TForm2& f) { QTest::keyClick(f.BitBtn2, Qt::Key_F1); });
+      [](TForm2& f) { QTest::keyClick(Control<QPushButton>(f, "BitBtn2"), Qt::Key_F1); });
   QTest::newRow("F1 on a label") << std::function<void(TForm2&)>(
-      [](TForm2& f) { QTest::keyClick(f.Label1, Qt::Key_F1); });
+      [](TForm2& f) { QTest::keyClick(Control<QLabel>(f, "Label1"), Qt::Key_F1); });
   QTest::newRow("click Help") << std::function<void(TForm2&)>(
-      [](TForm2& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); });
+      [](TForm2& f) { QTest::mouseClick(Control<QPushButton>(f, "BitBtn2"), Qt::LeftButton); });
   QTest::newRow("Tab, Space") << std::function<void(TForm2&)>([](TForm2& f) {
     QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
     QTest::keyClick(f.focusWidget(), Qt::Key_Space);
@@ -369,7 +371,7 @@ void TestWindows::payoffHelpShowsTopic41004() {
   QFETCH(std::function<void(TForm2&)>, ask);
   TForm2 form(QPoint(0, 0));
   Activate(form);
-  QCOMPARE(form.focusWidget(), form.BitBtn1);
+  QCOMPARE(form.focusWidget(), Control<QPushButton>(form, "BitBtn1"));
   ask(form);
   QVERIFY(CurrentHelpViewer());
   QCOMPARE(CurrentHelpViewer()->PageFile(), HelpTopicPage(Manual, 41004));
@@ -408,7 +410,7 @@ void TestWindows::viewerUsableBesideModalWindows() {
     // The modal window's F1 finds the same viewer.
     QTest::keyClick(modal, Qt::Key_F1);
     QCOMPARE(CurrentHelpViewer(), viewer.data());
-    QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
     checked = true;
     modal->close();
   });
@@ -437,7 +439,7 @@ void TestWindows::viewerClosesWithKeys() {
   ShowHelpContents(&main);
   const QPointer<HelpViewer> viewer = CurrentHelpViewer();
   Activate(*viewer);
-  QTest::keyClick(viewer->Browser, key.key(), key.keyboardModifiers());
+  QTest::keyClick(Control<QTextBrowser>(*viewer, "Browser"), key.key(), key.keyboardModifiers());
   QTRY_VERIFY(!viewer || !viewer->isVisible());
 }
 
@@ -451,13 +453,13 @@ void TestWindows::viewerContentsFollowsShownPage() {
   SetHelpFile(Manual);
   HelpViewer* viewer = CurrentHelpViewer();
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Catalogue));
-  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "BackBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
-  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
   // And from the catalogue, reached by a link, to the catalogue's contents.
-  ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
-  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Catalogue"));
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
   QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(),
            QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
 }
@@ -532,12 +534,12 @@ void TestWindows::viewerShowsContentsAndTopics() {
   ShowHelpTopic(&main, 41002);
   QCOMPARE(CurrentHelpViewer(), viewer);
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
-  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Main window")));
-  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Main window")));
+  QTest::mouseClick(Control<QPushButton>(*viewer, "BackBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
-  QTest::mouseClick(viewer->ForwardBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ForwardBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
-  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
 }
 
@@ -563,16 +565,16 @@ void TestWindows::viewerFollowsLinks() {
   viewer->UseBrowsers(browsers);
   QVERIFY(QTest::qWaitForWindowExposed(viewer));
 
-  ClickLink(viewer->Browser, QStringLiteral("Website"));
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Website"));
   QCOMPARE(browsers.DefaultCalls, QList<QUrl>{QUrl(QStringLiteral("https://games.example/x?a=1"))});
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
 
-  ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Catalogue"));
   QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(),
            QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
-  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Catalogue contents")));
-  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
-  ClickLink(viewer->Browser, QStringLiteral("Payoffs"));
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Catalogue contents")));
+  QTest::mouseClick(Control<QPushButton>(*viewer, "BackBtn"), Qt::LeftButton);
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Payoffs"));
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41004));
   QCOMPARE(browsers.DefaultCalls.size(), 1);
 }
@@ -587,12 +589,12 @@ void TestWindows::viewerSaysWhenPageIsMissing() {
   HelpViewer* viewer = CurrentHelpViewer();
   QVERIFY(!viewer->PageFound());
   QCOMPARE(viewer->PageFile(), HelpTopicPage(missing, 41002));
-  QVERIFY(viewer->Browser->toPlainText().contains(HelpTopicPage(missing, 41002)));
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(HelpTopicPage(missing, 41002)));
   // The same viewer shows the page it showed before the missing one again.
   SetHelpFile(Manual);
   ShowHelpTopic(&main, 41002);
   QVERIFY(viewer->PageFound());
-  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Main window")));
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Main window")));
 }
 
 using WebAction = std::function<void(TForm3&)>;
@@ -616,10 +618,12 @@ void TestWindows::webWindowKeysAndClicks_data() {
   QTest::newRow("Tab to Cancel, Enter") << keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}) << 0 << 0
                                         << cancelled;
   QTest::newRow("Esc") << keys({Qt::Key_Escape}) << 0 << 0 << cancelled;
-  QTest::newRow("click address") << WebAction([](TForm3& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); }) << 0 << 1
-                                 << ok;
-  QTest::newRow("click Cancel") << WebAction([](TForm3& f) { QTest::mouseClick(f.BitBtn3, Qt::LeftButton); }) << 0 << 0
-                                << cancelled;
+  QTest::newRow("click address") << WebAction([](TForm3& f) {
+    QTest::mouseClick(Control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
+  }) << 0 << 1 << ok;
+  QTest::newRow("click Cancel") << WebAction([](TForm3& f) {
+    QTest::mouseClick(Control<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
+  }) << 0 << 0 << cancelled;
 }
 
 void TestWindows::webWindowKeysAndClicks() {
@@ -630,8 +634,8 @@ void TestWindows::webWindowKeysAndClicks() {
   RecordingBrowsers browsers;
   TForm3 form(nullptr, &browsers);
   Activate(form);
-  QCOMPARE(form.focusWidget(), form.BitBtn1);
-  QVERIFY(!form.rect().intersects(form.BitBtn1->geometry()));
+  QCOMPARE(form.focusWidget(), Control<QPushButton>(form, "BitBtn1"));
+  QVERIFY(!form.rect().intersects(Control<QPushButton>(form, "BitBtn1")->geometry()));
   act(form);
   QCOMPARE(browsers.SecondCalls, QStringList(second, WebAddress()));
   QCOMPARE(browsers.DefaultCalls, QList<QUrl>(byDefault, QUrl(WebAddress())));
@@ -659,7 +663,8 @@ void TestWindows::webWindowFailures() {
   TForm3 form(nullptr, &browsers);
   Activate(form);
   BoxCloser boxes;
-  QTest::mouseClick(secondPath ? form.BitBtn1 : form.BitBtn2, Qt::LeftButton);
+  QTest::mouseClick(secondPath ? Control<QPushButton>(form, "BitBtn1") : Control<QPushButton>(form, "BitBtn2"),
+                    Qt::LeftButton);
   QCOMPARE(boxes.Seen, 1);
   QCOMPARE(boxes.Title, title);
   QCOMPARE(int(boxes.Icon), icon);
@@ -831,19 +836,19 @@ void TestWindows::smallWindows() {
 void TestWindows::fixedTexts() {
   TForm2 payoffs(QPoint(0, 0));
   QCOMPARE(payoffs.windowTitle(), QStringLiteral("Keno Payoffs"));
-  QCOMPARE(payoffs.Label2->text(), QStringLiteral("Pays Double the Normal Payout."));
+  QCOMPARE(Control<QLabel>(payoffs, "Label2")->text(), QStringLiteral("Pays Double the Normal Payout."));
   QCOMPARE(
-      payoffs.Label1->text(),
+      Control<QLabel>(payoffs, "Label1")->text(),
       QStringLiteral("Payoffs are based on a bet of one credit.  If you bet more than one credit, the payoff will be "
                      "greater.  For example:  if you bet 10 credits, all payoffs will be 10 times the amounts listed "
                      "on this window."));
   TFreeCD cd;
   QCOMPARE(
-      cd.Memo1->toPlainText(),
+      Control<QPlainTextEdit>(cd, "Memo1")->toPlainText(),
       QStringLiteral("Get our latest CD which contains the shareware versions of approximately 20 of our programs.  "
                      "The CD is free with any order.  If you are not ordering right now but still want the CD, you "
                      "can get it for just a $2 shipping charge ($4 outside the U.S.)."));
-  QCOMPARE(cd.Memo2->toPlainText(),
+  QCOMPARE(Control<QPlainTextEdit>(cd, "Memo2")->toPlainText(),
            QStringLiteral("If you don't have a CD-ROM drive, we can send two diskettes with at "
                           "least 10 of our most popular programs."));
   TForm3 web;
@@ -859,12 +864,13 @@ void TestWindows::fixedTexts() {
   QVERIFY2(between.contains(QStringLiteral("secure")) && between.contains(QStringLiteral("24 hours")) &&
                between.endsWith(QLatin1Char('.')) && !between.contains(QLatin1Char('\n')),
            qPrintable(between));
-  QCOMPARE(web.Memo1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  QCOMPARE(web.BitBtn2->text(), WebAddress());
+  QCOMPARE(Control<QPlainTextEdit>(web, "Memo1")->toPlainText(),
+           QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  QCOMPARE(Control<QPushButton>(web, "BitBtn2")->text(), WebAddress());
   TAboutBox about;
-  QCOMPARE(about.Label1->text(), WebAddress());
-  QCOMPARE(about.Label2->text(), Slogan());
-  QCOMPARE(about.Version->text(), QStringLiteral("Version " TALVIX_PROJECT_VERSION));
+  QCOMPARE(Control<QLabel>(about, "Label1")->text(), WebAddress());
+  QCOMPARE(Control<QLabel>(about, "Label2")->text(), Slogan());
+  QCOMPARE(Control<QLabel>(about, "Version")->text(), QStringLiteral("Version " TALVIX_PROJECT_VERSION));
 }
 
 // The slogan stands along the panel's bottom edge inside its bevels, descenders and all, at every device
