@@ -60,9 +60,14 @@ class TitleBar final : public QWidget {
  public:
   explicit TitleBar(QWidget* window) : QWidget(window), Window(window) {
     setObjectName(QStringLiteral("TitleBar"));
-    // The desktop's colours and face, not those the window chose for its content.
-    setPalette(QApplication::palette());
-    setFont(QApplication::font());
+    // The desktop's colours and face, not those the window chose for its content: every role set here, so
+    // that none is taken from the window.
+    QPalette desktop = QApplication::palette();
+    desktop.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(desktop);
+    QFont face = QApplication::font();
+    face.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(face);
     const Qt::WindowFlags f = window->windowFlags();
     const bool custom = f & Qt::CustomizeWindowHint;
     const bool dialog = (f & Qt::WindowType_Mask) == Qt::Dialog;

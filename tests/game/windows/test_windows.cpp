@@ -978,11 +978,18 @@ void TestWindows::ownTitleBar() {
   QCOMPARE(framed->focusWidget() ? framed->focusWidget()->objectName() : QString(),
            plain->focusWidget() ? plain->focusWidget()->objectName() : QString());
   QCOMPARE(withBar.copy(0, top, without.width(), without.height()), without);
-  // The bar shows the caption and the buttons in the desktop's colours, whatever the window's own.
+  // The bar shows the caption and the buttons in the desktop's colours, whatever the window's own: mostly
+  // the colour the desktop gives a title bar, not the window's background.
+  const QColor own = framed->palette().color(QPalette::Window);
+  int ownColoured = 0;
   QSet<QRgb> colours;
   for (int y = 0; y < top; ++y)
-    for (int x = 0; x < withBar.width(); ++x) colours.insert(withBar.pixel(x, y));
+    for (int x = 0; x < withBar.width(); ++x) {
+      colours.insert(withBar.pixel(x, y));
+      ownColoured += own != QApplication::palette().color(QPalette::Window) && QColor(withBar.pixel(x, y)) == own;
+    }
   QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
+  QVERIFY2(ownColoured < withBar.width() * top / 4, qPrintable(QString::number(ownColoured)));
 }
 
 void TestWindows::minimisedWindowComesBackWithOwner_data() {
