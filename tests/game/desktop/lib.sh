@@ -68,13 +68,13 @@ probe_game() {
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
 }
 
-# Starts openbox on the X server of start_x and waits until it manages windows.
-start_openbox() {
-  need_tools openbox xprop xwininfo
-  # A manager that could not take the display (it ended) is started again, up to three times.
+# start_wm NAME COMMAND...: starts a window manager on the X server of start_x and waits until it manages
+# windows. A manager that could not take the display (it ended) is started again, up to three times.
+start_wm() {
+  local name=$1; shift
   local attempt wm
   for attempt in 1 2 3; do
-    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    "$@" >>"$work/$name.log" 2>&1 &
     wm=$!
     pids+=($wm)
     for _ in $(seq 100); do
@@ -83,25 +83,14 @@ start_openbox() {
       sleep 0.1
     done
   done
-  cat "$work/openbox.log"; fail "openbox did not start"
+  cat "$work/$name.log"; fail "$name did not start"
 }
 
-# Starts metacity, a window manager that honours the windows' hints, and waits until it manages windows.
-start_metacity() {
-  need_tools metacity xprop
-  local attempt wm
-  for attempt in 1 2 3; do
-    metacity --sm-disable --no-composite >>"$work/metacity.log" 2>&1 &
-    wm=$!
-    pids+=($wm)
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-      kill -0 "$wm" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
-  cat "$work/metacity.log"; fail "metacity did not start"
-}
+# openbox, which frames every window with all its buttons whatever its hints.
+start_openbox() { need_tools openbox xprop xwininfo; start_wm openbox openbox --sm-disable; }
+
+# metacity, a window manager that honours the windows' hints.
+start_metacity() { need_tools metacity xprop; start_wm metacity metacity --sm-disable --no-composite; }
 
 # allowed_actions WINDOW: the window manager's allowed actions of WINDOW, one a line, once it has set them.
 allowed_actions() {
