@@ -3,14 +3,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -272,8 +272,8 @@ void OwnTitleBar(QWidget* window) {
     // Controls placed at client coordinates keep them, in a client area of their own below the bar.
     auto* area = new QWidget(window);
     area->setObjectName(QStringLiteral("ClientArea"));
-    area->setGeometry(0, height, client.width(), client.height());
     // Transparent: the window's own background and painting show through, moved by ClientOrigin.
+    area->setGeometry(0, height, client.width(), client.height());
     // Moving the controls loses the focus and the tab order; both are kept as they were.
     QList<QWidget*> order;
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
