@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the game's windows share: the fixed dialog frame of the small modal windows, and the placing of a
-// window by its outer frame (title bar and borders included), which a window manager adds only once the
-// window is shown.
+// How the game's windows meet the desktop, in one place: the fixed dialog frame of the small modal
+// windows; the placing of a window by its outer frame (title bar and borders included), which a window
+// manager adds only once the window is shown, with no sum that can overflow; the frames where the desktop
+// would not follow the windows' hints; the message boxes; and the texts from outside the program shown as
+// they stand in a caption or on a button.
 
 #include <QMessageBox>
 #include <QPoint>
