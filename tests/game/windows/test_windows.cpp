@@ -973,23 +973,25 @@ void TestWindows::ownTitleBar() {
   const QImage withBar = Shot(*framed);
   Activate(*plain);
   const QImage without = Shot(*plain);
+  const QImage inactive = Shot(*framed);
   QCOMPARE(framed->size(), plain->size() + QSize(0, top));
   // The focus and the tab order stay the window's own.
   QCOMPARE(framed->focusWidget() ? framed->focusWidget()->objectName() : QString(),
            plain->focusWidget() ? plain->focusWidget()->objectName() : QString());
   QCOMPARE(withBar.copy(0, top, without.width(), without.height()), without);
-  // The bar shows the caption and the buttons in the desktop's colours, whatever the window's own: mostly
-  // the colour the desktop gives a title bar, not the window's background.
-  const QColor own = framed->palette().color(QPalette::Window);
-  int ownColoured = 0;
-  QSet<QRgb> colours;
-  for (int y = 0; y < top; ++y)
-    for (int x = 0; x < withBar.width(); ++x) {
-      colours.insert(withBar.pixel(x, y));
-      ownColoured += own != QApplication::palette().color(QPalette::Window) && QColor(withBar.pixel(x, y)) == own;
-    }
-  QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
-  QVERIFY2(ownColoured < withBar.width() * top / 4, qPrintable(QString::number(ownColoured)));
+  // The bar shows the caption and the buttons, active and inactive alike, in the desktop's colours whatever
+  // the window's own.
+  for (const QImage& shot : {withBar, inactive}) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < top; ++y)
+      for (int x = 0; x < shot.width(); ++x) colours.insert(shot.pixel(x, y));
+    QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
+  }
+  const QPalette bar = Control<QWidget>(*framed, "TitleBar")->palette(), desktop = QApplication::palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                                     QPalette::Highlight, QPalette::HighlightedText})
+      QCOMPARE(bar.color(group, role), desktop.color(group, role));
 }
 
 void TestWindows::minimisedWindowComesBackWithOwner_data() {
