@@ -120,6 +120,8 @@ class TestWayland : public QObject {
     Board b("[Settings]\nSound=0\nLeft=84\nTop=57\n[CurrentGame]\nCredits=500\nBorrowed=1000\n");
     QVERIFY(QTest::qWaitForWindowExposed(b.Form.get()));
     QCOMPARE(QPoint(b.Form->StartLeft, b.Form->StartTop), QPoint(84, 57));
+    // Below its own title bar the board keeps its size.
+    QCOMPARE(b.Form->Client->size(), QSize(ClientWidth, ClientHeight));
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 3, 2), QStringLiteral("500"));
 
     b.Pick({3, 17, 40, 62, 77});
