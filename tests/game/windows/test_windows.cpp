@@ -769,7 +769,8 @@ void TestWindows::defaultBrowserThroughTheDesktop_data() {
   QTest::newRow("an opener that hands the address on") << opener("#!/bin/sh\nexit 0\n") << true;
 }
 
-// The address button with the desktop's real opener: the Part's message unless a browser took the address.
+// The address button with the desktop's real opener: "Not Able to Load your Web Browser" unless a browser took
+// the address.
 void TestWindows::defaultBrowserThroughTheDesktop() {
   QFETCH(Bin, fill);
   QFETCH(bool, opened);
