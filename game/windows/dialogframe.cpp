@@ -320,7 +320,7 @@ QString ButtonTextShowing(const QString& text) { return QString(text).replace(QL
 void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text) {
   CentredBox box(icon, title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok,
                  owner);
-  // Part of a text may come from outside the program (a path, the system's reason): shown, never rendered.
+  // A text may hold words from outside the program (a path, the system's reason): shown, never rendered.
   box.setTextFormat(Qt::PlainText);
   box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("OkGlyph")));
   box.setWindowModality(Qt::WindowModal);
