@@ -167,6 +167,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   ShowButtonPictures();
 
   BindMenu();
+  FitForDesktop(this);
   FormCreate();
 }
 

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/windows/dialogframe.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -47,6 +53,133 @@ class FramedPlacer final : public QObject {
  private:
   QWidget* Window;
   std::function<QPoint(QSize)> Where;
+};
+
+// The title bar a window draws itself: the style's own title bar control, over the window's top edge.
+class TitleBar final : public QWidget {
+ public:
+  explicit TitleBar(QWidget* window) : QWidget(window), Window(window) {
+    setObjectName(QStringLiteral("TitleBar"));
+    // The desktop's colours and face, not those the window chose for its content: every role set here, so
+    // that none is taken from the window.
+    QPalette desktop = QApplication::palette();
+    desktop.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(desktop);
+    QFont face = QApplication::font();
+    face.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(face);
+    const Qt::WindowFlags f = window->windowFlags();
+    const bool custom = f & Qt::CustomizeWindowHint;
+    const bool dialog = (f & Qt::WindowType_Mask) == Qt::Dialog;
+    Buttons = Qt::WindowTitleHint;
+    if (custom ? bool(f & Qt::WindowCloseButtonHint) : true) Buttons |= Qt::WindowSystemMenuHint;
+    if (custom ? bool(f & Qt::WindowMinimizeButtonHint) : !dialog) Buttons |= Qt::WindowMinimizeButtonHint;
+    if (custom ? bool(f & Qt::WindowMaximizeButtonHint) : !dialog) Buttons |= Qt::WindowMaximizeButtonHint;
+    window->installEventFilter(this);
+    setGeometry(0, 0, window->width(), Height());
+  }
+
+  int Height() const {
+    const QStyleOptionTitleBar option = Option();
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+  }
+  // The flags that say which buttons the bar shows.
+  Qt::WindowFlags Buttons;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QStyleOptionTitleBar option = Option();
+    style()->drawComplexControl(QStyle::CC_TitleBar, &option, &p, this);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    Pressed = Hit(event->position().toPoint());
+    if (Pressed == QStyle::SC_TitleBarLabel || Pressed == QStyle::SC_None) {
+      Pressed = QStyle::SC_None;
+      if (QWindow* handle = Window->windowHandle()) handle->startSystemMove();
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const QStyle::SubControl released = Hit(event->position().toPoint());
+    if (released != Pressed) return;
+    Pressed = QStyle::SC_None;
+    if (released == QStyle::SC_TitleBarCloseButton) Window->close();
+    if (released == QStyle::SC_TitleBarMinButton) Window->showMinimized();
+    if (released == QStyle::SC_TitleBarMaxButton) Window->showMaximized();
+    if (released == QStyle::SC_TitleBarNormalButton) Window->showNormal();
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Resize:
+        setGeometry(0, 0, Window->width(), Height());
+        raise();
+        break;
+      case QEvent::WindowTitleChange:
+      case QEvent::WindowIconChange:
+      case QEvent::ActivationChange:
+      case QEvent::WindowStateChange:
+        update();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QStyleOptionTitleBar Option() const {
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    option.rect = QRect(0, 0, width(), height());
+    option.text = Window->windowTitle();
+    option.icon = Window->windowIcon();
+    option.titleBarFlags = Buttons;
+    option.titleBarState = int(Window->windowState());
+    option.subControls = QStyle::SC_All;
+    if (Window->isActiveWindow()) {
+      option.state |= QStyle::State_Active;
+      option.titleBarState |= QStyle::State_Active;
+    }
+    return option;
+  }
+  QStyle::SubControl Hit(QPoint at) const {
+    const QStyleOptionTitleBar option = Option();
+    return style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, at, this);
+  }
+
+  QWidget* Window;
+  QStyle::SubControl Pressed = QStyle::SC_None;
+};
+
+// Keeps a window with its owner's window: minimised, it takes the owner along; the owner restored, it comes
+// back with it, raised and active.
+class FollowOwner final : public QObject {
+ public:
+  FollowOwner(QWidget* window, QWidget* owner) : QObject(window), Window(window), Owner(owner) {
+    window->installEventFilter(this);
+    owner->installEventFilter(this);
+  }
+  ~FollowOwner() override {
+    if (Owner) Owner->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowStateChange || !Owner || !Window->isVisible()) return false;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool was = change->oldState() & Qt::WindowMinimized;
+    if (watched == Window && Window->isMinimized() && !was && !Owner->isMinimized()) {
+      Owner->showMinimized();
+    } else if (watched == Owner && was && !Owner->isMinimized() && Window->isMinimized()) {
+      Window->showNormal();
+      Window->raise();
+      Window->activateWindow();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* Window;
+  QPointer<QWidget> Owner;
 };
 
 // A message box that stands in the middle of the screen rather than over its owner.
@@ -122,6 +255,62 @@ void FitOnScreen(QWidget* window, QPoint wanted) {
   });
 }
 
+void OwnTitleBar(QWidget* window) {
+  if (window->findChild<QWidget*>(QStringLiteral("TitleBar"), Qt::FindDirectChildrenOnly)) return;
+  const bool fixed = window->minimumSize() == window->maximumSize();
+  const QSize client = window->size();
+  const QList<QWidget*> controls = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  auto* bar = new TitleBar(window);
+  const int height = bar->Height();
+  // The hints stay with the bar; Qt drops the frameless hint from a set that also asks for buttons.
+  window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
+  if (window->layout()) {
+    // The layout gives its controls the area below the bar.
+    const QMargins m = window->contentsMargins();
+    window->setContentsMargins(m.left(), m.top() + height, m.right(), m.bottom());
+  } else {
+    // Controls placed at client coordinates keep them, in a client area of their own below the bar.
+    auto* area = new QWidget(window);
+    area->setObjectName(QStringLiteral("ClientArea"));
+    // Transparent: the window's own background and painting show through, moved by ClientOrigin.
+    area->setGeometry(0, height, client.width(), client.height());
+    // Moving the controls loses the focus and the tab order; both are kept as they were.
+    QList<QWidget*> order;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+      if (w->focusPolicy() & Qt::TabFocus) order << w;
+    QWidget* focused = window->focusWidget();
+    for (QWidget* control : controls) control->setParent(area);
+    for (QWidget* control : controls) control->show();
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    if (focused) focused->setFocus();
+  }
+  window->setProperty("talvixClientTop", height);
+  const QSize grown = client + QSize(0, height);
+  if (fixed) {
+    window->setFixedSize(grown);
+  } else {
+    window->setMinimumSize(window->minimumSize() + QSize(0, height));
+    window->resize(grown);
+  }
+  bar->raise();
+}
+
+Qt::WindowFlags OwnTitleBarButtons(const QWidget* window) {
+  const auto* bar = static_cast<const TitleBar*>(
+      window->findChild<const QWidget*>(QStringLiteral("TitleBar"), Qt::FindDirectChildrenOnly));
+  if (!bar) return {};
+  Qt::WindowFlags buttons = bar->Buttons & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  if (bar->Buttons & Qt::WindowSystemMenuHint) buttons |= Qt::WindowCloseButtonHint;
+  return buttons;
+}
+
+void FitForDesktop(QWidget* window) {
+  if (!CanPlaceWindows()) OwnTitleBar(window);
+  if (QWidget* owner = window->parentWidget()) new FollowOwner(window, owner->window());
+}
+
+QPoint ClientOrigin(const QWidget* window) { return QPoint(0, window->property("talvixClientTop").toInt()); }
+
 QString TitleShowing(const QString& text) {
   return QString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
@@ -131,10 +320,14 @@ QString ButtonTextShowing(const QString& text) { return QString(text).replace(QL
 void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text) {
   CentredBox box(icon, title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok,
                  owner);
-  // Part of a text may come from outside the program (a path, the system's reason): shown, never rendered.
+  // A text may hold words from outside the program (a path, the system's reason): shown, never rendered.
   box.setTextFormat(Qt::PlainText);
   box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("OkGlyph")));
   box.setWindowModality(Qt::WindowModal);
+  // A window-modal message box makes itself a sheet, which no desktop frames on Wayland: no caption, no
+  // way to move it. As a dialog it keeps its modality and gets its frame everywhere.
+  box.setWindowFlags((box.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+  FitForDesktop(&box);
   box.exec();
 }
 

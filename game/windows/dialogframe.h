@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the game's windows share: the fixed dialog frame of the small modal windows, and the placing of a
-// window by its outer frame (title bar and borders included), which a window manager adds only once the
-// window is shown.
+// How the game's windows meet the desktop, in one place: the fixed dialog frame of the small modal
+// windows; the placing of a window by its outer frame (title bar and borders included), which a window
+// manager adds only once the window is shown, with no sum that can overflow; the frames where the desktop
+// would not follow the windows' hints; the message boxes; and the texts from outside the program shown as
+// they stand in a caption or on a button.
 
 #include <QMessageBox>
 #include <QPoint>
@@ -39,6 +41,24 @@ void CenterOnScreen(QWidget* window);
 // Makes `window` no larger than the free area of the screen at `wanted` (the screen's area less panels and
 // docks) and puts its outer frame at `wanted`, moved as little as it takes to lie wholly in that area.
 void FitOnScreen(QWidget* window, QPoint wanted);
+
+// Gives `window` a title bar of its own at the top, drawn by the style, with the caption, the window icon
+// and only the buttons its flags ask for (minimise, maximise, close; a dialog without CustomizeWindowHint
+// the close box alone); the window moves by it. The content keeps its client coordinates below it and the
+// window grows by its height. Call once, when the window's flags, size and controls are set, before it is
+// first shown.
+void OwnTitleBar(QWidget* window);
+// The buttons of `window`'s own title bar (WindowMinimizeButtonHint, WindowMaximizeButtonHint and
+// WindowCloseButtonHint), none where it has no title bar of its own.
+Qt::WindowFlags OwnTitleBarButtons(const QWidget* window);
+// Makes `window` behave as its frame says on every desktop. Where the desktop would frame it with buttons
+// its flags refuse (Wayland, where Qt draws the frame and gives every window all three), it gets
+// OwnTitleBar; elsewhere the window manager frames it by its hints. A window with an owner (a modal
+// window of the game) goes to the task bar with the owner's window when either is minimised, and comes
+// back when the owner's window is restored, so the board never waits on a window the player cannot see.
+void FitForDesktop(QWidget* window);
+// Where `window`'s client area begins: below a title bar of its own, else at (0, 0).
+QPoint ClientOrigin(const QWidget* window);
 
 // A window title and a button text that show `text` as it stands: Qt takes "[*]" in a title for the
 // modified mark, and "&" in a button text for a shortcut.

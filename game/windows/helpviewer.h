@@ -57,12 +57,12 @@ class HelpViewer final : public QWidget {
   // Where links outside the help pages (http, mailto …) go; the desktop's browsers unless replaced.
   void UseBrowsers(WebBrowsers& browsers) { Browsers = &browsers; }
 
+ private:
   QPushButton* ContentsBtn = nullptr;
   QPushButton* BackBtn = nullptr;
   QPushButton* ForwardBtn = nullptr;
   QTextBrowser* Browser = nullptr;
 
- private:
   void LinkClicked(const QUrl& link);
   // The file `file` when it is a regular file inside Folder and not larger than any real page needs; else
   // nothing, with the reason in *why.

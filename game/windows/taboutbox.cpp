@@ -101,6 +101,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
+  FitForDesktop(this);
   CenterOnScreen(this);
 }
 

@@ -18,6 +18,8 @@ class TAboutBox final : public QDialog {
   // Gives ProgramIcon the application's own icon.
   void FormCreate();
 
+ private:
+  // The controls, each with its name as its object name.
   QFrame* Panel1 = nullptr;
   QLabel* ProgramIcon = nullptr;
   QLabel* ProductName = nullptr;

@@ -106,6 +106,7 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent) : QDialog(parent, DialogFr
   BitBtn1->setFocus();
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+  FitForDesktop(this);
 }
 
 void TForm2::FormPaint(QPainter& canvas) const {
@@ -161,6 +162,7 @@ void TForm2::BitBtn2Click() { ShowHelpTopic(this, HelpContext); }
 
 void TForm2::paintEvent(QPaintEvent*) {
   QPainter canvas(this);
+  canvas.translate(ClientOrigin(this));
   FormPaint(canvas);
 }
 

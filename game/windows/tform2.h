@@ -30,6 +30,13 @@ class TForm2 final : public QDialog {
   void FormActivate();
   void BitBtn2Click();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
   QLabel* Image3 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Image1 = nullptr;
@@ -38,13 +45,6 @@ class TForm2 final : public QDialog {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
   void PlaceOnFirstActivation();
 
   QPoint StartPosition;

@@ -68,6 +68,7 @@ TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
   connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 
   FormCreate();
+  FitForDesktop(this);
   CenterOnScreen(this);
 }
 

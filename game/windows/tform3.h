@@ -36,12 +36,12 @@ class TForm3 final : public QDialog {
     QString EMail;
   } GoToWeb1;
 
+ private:
   QPlainTextEdit* Memo1 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
   QPushButton* BitBtn3 = nullptr;
 
- private:
   WebBrowsers& Browsers;
 };
 

@@ -67,6 +67,7 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
   Button1->setFocus();
 
   FormCreate();
+  FitForDesktop(this);
   CenterOnScreen(this);
 }
 

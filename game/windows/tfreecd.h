@@ -18,6 +18,7 @@ class TFreeCD final : public QDialog {
   // Fills the two memos; each holds one paragraph without line breaks and wraps it at its width.
   void FormCreate();
 
+ private:
   QLabel* Image1 = nullptr;
   QLabel* Image2 = nullptr;
   QLabel* Label1 = nullptr;

@@ -79,13 +79,13 @@ probe_game() {
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
 }
 
-# Starts openbox on the X server of start_x and waits until it manages windows.
-start_openbox() {
-  need_tools openbox xprop xwininfo
-  # A manager that could not take the display (it ended) is started again, up to three times.
+# start_wm NAME COMMAND...: starts a window manager on the X server of start_x and waits until it manages
+# windows. A manager that could not take the display (it ended) is started again, up to three times.
+start_wm() {
+  local name=$1; shift
   local attempt wm end
   for attempt in 1 2 3; do
-    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    "$@" >>"$work/$name.log" 2>&1 &
     wm=$!
     pids+=($wm)
     end=$((SECONDS + patience))
@@ -95,7 +95,24 @@ start_openbox() {
       sleep 0.1
     done
   done
-  cat "$work/openbox.log"; fail "openbox did not start"
+  cat "$work/$name.log"; fail "$name did not start"
+}
+
+# openbox, which frames every window with all its buttons whatever its hints.
+start_openbox() { need_tools openbox xprop xwininfo; start_wm openbox openbox --sm-disable; }
+
+# metacity, a window manager that honours the windows' hints.
+start_metacity() { need_tools metacity xprop; start_wm metacity metacity --sm-disable --no-composite; }
+
+# allowed_actions WINDOW: the window manager's allowed actions of WINDOW, one a line, once it has set them.
+allowed_actions() {
+  local actions end=$((SECONDS + patience))
+  while ((SECONDS < end)); do
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ' | tr ',' '\n')
+    [ -n "$actions" ] && { echo "$actions"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }
 
 # frame WINDOW: prints "X Y WIDTH HEIGHT" of the window's outer frame (title bar and borders included), as

@@ -3,7 +3,7 @@
 # The game under a real window manager (openbox in a private X server): without a settings file the outer
 # frame is centred on the screen; three Exit-and-start cycles bring the frame back to the same place with
 # the same Left and Top, title bar on the screen; the payoff window's frame opens at the main window's
-# start position.
+# start position, and minimised it neither hides itself alone nor leaves the board waiting.
 #   test_window_manager.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -42,7 +42,23 @@ press "$window" alt+v
 payoffs=$(wait_window "Keno Payoffs") || fail "View Payoffs opened no window"
 read -r px py _ _ < <(frame "$payoffs") || fail "the payoff window was never framed"
 [ "$px $py" = "$start" ] || fail "payoff window frame at $px,$py, main window started at $start"
+
+# openbox lets the player minimise the payoff window whatever its hints. The main window goes with it, and
+# comes back with it; once the payoff window is closed, the board takes input again.
+hidden() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+xdotool windowminimize "$payoffs"
+wait_for hidden "$window" || true
+hidden "$window" || fail "the payoff window was minimised and the main window stayed, waiting on it"
+xdotool windowactivate "$window" 2>/dev/null || true
+shown_again() { viewable "$payoffs" && ! hidden "$payoffs"; }
+wait_for shown_again || true
+shown_again || fail "restoring the main window did not bring the payoff window back"
 press "$payoffs" Escape
+wait_for eval '! shown_window "Keno Payoffs" >/dev/null' || fail "the payoff window did not close"
+press "$window" alt+v
+again=$(wait_window "Keno Payoffs") || fail "after the payoff window was restored and closed, the board took no input"
+press "$again" Escape
 wait_for eval '! shown_window "Keno Payoffs" >/dev/null' || fail "the payoff window did not close"
 exit_game "$window"
 
@@ -56,4 +72,4 @@ for cycle in 1 2 3; do
   [ "$fy" -ge 0 ] || fail "cycle $cycle: the title bar is above the screen"
   exit_game "$window"
 done
-echo "PASS: frame centred at $start, kept through three starts; the payoff window opened there"
+echo "PASS: frame centred at $start, kept through three starts; the payoff window opened there and came back with the main window"

@@ -15,6 +15,7 @@
 #include "game/windows/helpviewer.h"
 #include "game/windows/tform3.h"
 #include "tests/game/board/boardtest.h"
+#include "tests/game/windows/controls.h"
 #include "tests/game/windows/recordingbrowsers.h"
 
 using namespace common;
@@ -62,7 +63,7 @@ HelpViewer* ShowTopic(const HelpFolder& help, QWidget& owner) {
   SetHelpFile(help.File);
   ShowHelpTopic(&owner, 41002);
   HelpViewer* viewer = CurrentHelpViewer();
-  if (viewer && QTest::qWaitForWindowExposed(viewer)) viewer->Browser->grab();
+  if (viewer && QTest::qWaitForWindowExposed(viewer, PatienceMs)) Control<QTextBrowser>(*viewer, "Browser")->grab();
   return viewer;
 }
 
@@ -135,7 +136,7 @@ void TestOutside::outsideTextShownAsItStands_data() {
     QWidget owner;
     owner.show();
     ShowHelpTopic(&owner, 41002);
-    const QString text = CurrentHelpViewer()->Browser->toPlainText();
+    const QString text = Control<QTextBrowser>(*CurrentHelpViewer(), "Browser")->toPlainText();
     return text.contains(HelpTopicPage(file, 41002)) ? QString() : QStringLiteral("the viewer shows ") + text;
   });
 }
@@ -213,7 +214,8 @@ void TestOutside::helpReadsOnlyItsOwnFiles() {
   QVERIFY(viewer);
   QCOMPARE(viewer->PageFound(), found);
   QCOMPARE(viewer->PageFile(), help.Page("41002.html"));
-  QCOMPARE(viewer->Browser->toPlainText().contains(QStringLiteral("Help page not found")), !found);
+  QCOMPARE(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Help page not found")),
+           !found);
 }
 
 void TestOutside::storedPlaceOffEveryScreen_data() {
@@ -245,7 +247,7 @@ void TestOutside::storedPlaceOffEveryScreen() {
   b.Key(Qt::Key_F1);
   HelpViewer* viewer = CurrentHelpViewer();
   QVERIFY(viewer);
-  QTRY_VERIFY(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()));
+  QTRY_VERIFY_WITH_TIMEOUT(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()), PatienceMs);
 }
 
 QTEST_MAIN(TestOutside)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QtMath>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,8 +25,10 @@
 #include <memory>
 
 #include "game/art/art.h"
+#include "game/windows/dialogframe.h"
 #include "game/windows/helpviewer.h"
 #include "game/rules/payout.h"
+#include "tests/game/windows/controls.h"
 #include "tests/game/windows/recordingbrowsers.h"
 #include "game/windows/taboutbox.h"
 #include "game/windows/tform2.h"
@@ -221,6 +224,10 @@ class TestWindows : public QObject {
   void smallWindows();
   void fixedTexts();
   void sloganWholeOnEveryScreen();
+  void ownTitleBar_data();
+  void ownTitleBar();
+  void minimisedWindowComesBackWithOwner_data();
+  void minimisedWindowComesBackWithOwner();
 
  private:
   QTemporaryDir Dir;
@@ -295,8 +302,8 @@ void TestWindows::gridDrawsNothingElse() {
   QVERIFY2(stray == 0,
            qPrintable(QStringLiteral("%1 stray pixels, first at %2,%3").arg(stray).arg(first.x()).arg(first.y())));
   // Label1 fills the lower-left half: it must not cover any cell.
-  for (const GridText& t : WholeGrid()) QVERIFY(!form.Label1->geometry().intersects(t.Cell()));
-  QCOMPARE(form.Label1->geometry(), QRect(128, 288, 241, 137));
+  for (const GridText& t : WholeGrid()) QVERIFY(!Control<QLabel>(form, "Label1")->geometry().intersects(t.Cell()));
+  QCOMPARE(Control<QLabel>(form, "Label1")->geometry(), QRect(128, 288, 241, 137));
 }
 
 void TestWindows::payoffWindowOpensAtStartPosition_data() {
@@ -347,13 +354,14 @@ void TestWindows::payoffButtonGlyphs() {
 
 void TestWindows::payoffHelpShowsTopic41004_data() {
   QTest::addColumn<std::function<void(TForm2&)>>("ask");
-  QTest::newRow("F1 on OK") << std::function<void(TForm2&)>([](TForm2& f) { QTest::keyClick(f.BitBtn1, Qt::Key_F1); });
+  QTest::newRow("F1 on OK") << std::function<void(TForm2&)>(
+      [](TForm2& f) { QTest::keyClick(Control<QPushButton>(f, "BitBtn1"), Qt::Key_F1); });
   QTest::newRow("F1 on Help") << std::function<void(TForm2&)>(
-      [](TForm2& f) { QTest::keyClick(f.BitBtn2, Qt::Key_F1); });
+      [](TForm2& f) { QTest::keyClick(Control<QPushButton>(f, "BitBtn2"), Qt::Key_F1); });
   QTest::newRow("F1 on a label") << std::function<void(TForm2&)>(
-      [](TForm2& f) { QTest::keyClick(f.Label1, Qt::Key_F1); });
+      [](TForm2& f) { QTest::keyClick(Control<QLabel>(f, "Label1"), Qt::Key_F1); });
   QTest::newRow("click Help") << std::function<void(TForm2&)>(
-      [](TForm2& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); });
+      [](TForm2& f) { QTest::mouseClick(Control<QPushButton>(f, "BitBtn2"), Qt::LeftButton); });
   QTest::newRow("Tab, Space") << std::function<void(TForm2&)>([](TForm2& f) {
     QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
     QTest::keyClick(f.focusWidget(), Qt::Key_Space);
@@ -364,7 +372,7 @@ void TestWindows::payoffHelpShowsTopic41004() {
   QFETCH(std::function<void(TForm2&)>, ask);
   TForm2 form(QPoint(0, 0));
   Activate(form);
-  QCOMPARE(form.focusWidget(), form.BitBtn1);
+  QCOMPARE(form.focusWidget(), Control<QPushButton>(form, "BitBtn1"));
   ask(form);
   QVERIFY(CurrentHelpViewer());
   QCOMPARE(CurrentHelpViewer()->PageFile(), HelpTopicPage(Manual, 41004));
@@ -403,7 +411,7 @@ void TestWindows::viewerUsableBesideModalWindows() {
     // The modal window's F1 finds the same viewer.
     QTest::keyClick(modal, Qt::Key_F1);
     QCOMPARE(CurrentHelpViewer(), viewer.data());
-    QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
     checked = true;
     modal->close();
   });
@@ -432,7 +440,7 @@ void TestWindows::viewerClosesWithKeys() {
   ShowHelpContents(&main);
   const QPointer<HelpViewer> viewer = CurrentHelpViewer();
   Activate(*viewer);
-  QTest::keyClick(viewer->Browser, key.key(), key.keyboardModifiers());
+  QTest::keyClick(Control<QTextBrowser>(*viewer, "Browser"), key.key(), key.keyboardModifiers());
   QTRY_VERIFY_WITH_TIMEOUT(!viewer || !viewer->isVisible(), PatienceMs);
 }
 
@@ -446,13 +454,13 @@ void TestWindows::viewerContentsFollowsShownPage() {
   SetHelpFile(Manual);
   HelpViewer* viewer = CurrentHelpViewer();
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Catalogue));
-  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "BackBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
-  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
   // And from the catalogue, reached by a link, to the catalogue's contents.
-  ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
-  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Catalogue"));
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
   QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(),
            QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
 }
@@ -527,12 +535,12 @@ void TestWindows::viewerShowsContentsAndTopics() {
   ShowHelpTopic(&main, 41002);
   QCOMPARE(CurrentHelpViewer(), viewer);
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
-  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Main window")));
-  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Main window")));
+  QTest::mouseClick(Control<QPushButton>(*viewer, "BackBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
-  QTest::mouseClick(viewer->ForwardBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ForwardBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41002));
-  QTest::mouseClick(viewer->ContentsBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*viewer, "ContentsBtn"), Qt::LeftButton);
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
 }
 
@@ -558,16 +566,16 @@ void TestWindows::viewerFollowsLinks() {
   viewer->UseBrowsers(browsers);
   QVERIFY(QTest::qWaitForWindowExposed(viewer, PatienceMs));
 
-  ClickLink(viewer->Browser, QStringLiteral("Website"));
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Website"));
   QCOMPARE(browsers.DefaultCalls, QList<QUrl>{QUrl(QStringLiteral("https://games.example/x?a=1"))});
   QCOMPARE(viewer->PageFile(), HelpContentsPage(Manual));
 
-  ClickLink(viewer->Browser, QStringLiteral("Catalogue"));
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Catalogue"));
   QCOMPARE(QFileInfo(viewer->PageFile()).canonicalFilePath(),
            QFileInfo(HelpContentsPage(Catalogue)).canonicalFilePath());
-  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Catalogue contents")));
-  QTest::mouseClick(viewer->BackBtn, Qt::LeftButton);
-  ClickLink(viewer->Browser, QStringLiteral("Payoffs"));
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Catalogue contents")));
+  QTest::mouseClick(Control<QPushButton>(*viewer, "BackBtn"), Qt::LeftButton);
+  ClickLink(Control<QTextBrowser>(*viewer, "Browser"), QStringLiteral("Payoffs"));
   QCOMPARE(viewer->PageFile(), HelpTopicPage(Manual, 41004));
   QCOMPARE(browsers.DefaultCalls.size(), 1);
 }
@@ -582,12 +590,12 @@ void TestWindows::viewerSaysWhenPageIsMissing() {
   HelpViewer* viewer = CurrentHelpViewer();
   QVERIFY(!viewer->PageFound());
   QCOMPARE(viewer->PageFile(), HelpTopicPage(missing, 41002));
-  QVERIFY(viewer->Browser->toPlainText().contains(HelpTopicPage(missing, 41002)));
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(HelpTopicPage(missing, 41002)));
   // The same viewer shows the page it showed before the missing one again.
   SetHelpFile(Manual);
   ShowHelpTopic(&main, 41002);
   QVERIFY(viewer->PageFound());
-  QVERIFY(viewer->Browser->toPlainText().contains(QStringLiteral("Main window")));
+  QVERIFY(Control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Main window")));
 }
 
 using WebAction = std::function<void(TForm3&)>;
@@ -611,10 +619,12 @@ void TestWindows::webWindowKeysAndClicks_data() {
   QTest::newRow("Tab to Cancel, Enter") << keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}) << 0 << 0
                                         << cancelled;
   QTest::newRow("Esc") << keys({Qt::Key_Escape}) << 0 << 0 << cancelled;
-  QTest::newRow("click address") << WebAction([](TForm3& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); }) << 0 << 1
-                                 << ok;
-  QTest::newRow("click Cancel") << WebAction([](TForm3& f) { QTest::mouseClick(f.BitBtn3, Qt::LeftButton); }) << 0 << 0
-                                << cancelled;
+  QTest::newRow("click address") << WebAction([](TForm3& f) {
+    QTest::mouseClick(Control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
+  }) << 0 << 1 << ok;
+  QTest::newRow("click Cancel") << WebAction([](TForm3& f) {
+    QTest::mouseClick(Control<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
+  }) << 0 << 0 << cancelled;
 }
 
 void TestWindows::webWindowKeysAndClicks() {
@@ -625,8 +635,8 @@ void TestWindows::webWindowKeysAndClicks() {
   RecordingBrowsers browsers;
   TForm3 form(nullptr, &browsers);
   Activate(form);
-  QCOMPARE(form.focusWidget(), form.BitBtn1);
-  QVERIFY(!form.rect().intersects(form.BitBtn1->geometry()));
+  QCOMPARE(form.focusWidget(), Control<QPushButton>(form, "BitBtn1"));
+  QVERIFY(!form.rect().intersects(Control<QPushButton>(form, "BitBtn1")->geometry()));
   act(form);
   QCOMPARE(browsers.SecondCalls, QStringList(second, WebAddress()));
   QCOMPARE(browsers.DefaultCalls, QList<QUrl>(byDefault, QUrl(WebAddress())));
@@ -654,7 +664,8 @@ void TestWindows::webWindowFailures() {
   TForm3 form(nullptr, &browsers);
   Activate(form);
   BoxCloser boxes;
-  QTest::mouseClick(secondPath ? form.BitBtn1 : form.BitBtn2, Qt::LeftButton);
+  QTest::mouseClick(secondPath ? Control<QPushButton>(form, "BitBtn1") : Control<QPushButton>(form, "BitBtn2"),
+                    Qt::LeftButton);
   QCOMPARE(boxes.Seen, 1);
   QCOMPARE(boxes.Title, title);
   QCOMPARE(int(boxes.Icon), icon);
@@ -759,7 +770,8 @@ void TestWindows::defaultBrowserThroughTheDesktop_data() {
   QTest::newRow("an opener that hands the address on") << opener("#!/bin/sh\nexit 0\n") << true;
 }
 
-// The address button with the desktop's real opener: the Part's message unless a browser took the address.
+// The address button with the desktop's real opener: "Not Able to Load your Web Browser" unless a browser took
+// the address.
 void TestWindows::defaultBrowserThroughTheDesktop() {
   QFETCH(Bin, fill);
   QFETCH(bool, opened);
@@ -826,19 +838,19 @@ void TestWindows::smallWindows() {
 void TestWindows::fixedTexts() {
   TForm2 payoffs(QPoint(0, 0));
   QCOMPARE(payoffs.windowTitle(), QStringLiteral("Keno Payoffs"));
-  QCOMPARE(payoffs.Label2->text(), QStringLiteral("Pays Double the Normal Payout."));
+  QCOMPARE(Control<QLabel>(payoffs, "Label2")->text(), QStringLiteral("Pays Double the Normal Payout."));
   QCOMPARE(
-      payoffs.Label1->text(),
+      Control<QLabel>(payoffs, "Label1")->text(),
       QStringLiteral("Payoffs are based on a bet of one credit.  If you bet more than one credit, the payoff will be "
                      "greater.  For example:  if you bet 10 credits, all payoffs will be 10 times the amounts listed "
                      "on this window."));
   TFreeCD cd;
   QCOMPARE(
-      cd.Memo1->toPlainText(),
+      Control<QPlainTextEdit>(cd, "Memo1")->toPlainText(),
       QStringLiteral("Get our latest CD which contains the shareware versions of approximately 20 of our programs.  "
                      "The CD is free with any order.  If you are not ordering right now but still want the CD, you "
                      "can get it for just a $2 shipping charge ($4 outside the U.S.)."));
-  QCOMPARE(cd.Memo2->toPlainText(),
+  QCOMPARE(Control<QPlainTextEdit>(cd, "Memo2")->toPlainText(),
            QStringLiteral("If you don't have a CD-ROM drive, we can send two diskettes with at "
                           "least 10 of our most popular programs."));
   TForm3 web;
@@ -854,12 +866,13 @@ void TestWindows::fixedTexts() {
   QVERIFY2(between.contains(QStringLiteral("secure")) && between.contains(QStringLiteral("24 hours")) &&
                between.endsWith(QLatin1Char('.')) && !between.contains(QLatin1Char('\n')),
            qPrintable(between));
-  QCOMPARE(web.Memo1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  QCOMPARE(web.BitBtn2->text(), WebAddress());
+  QCOMPARE(Control<QPlainTextEdit>(web, "Memo1")->toPlainText(),
+           QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  QCOMPARE(Control<QPushButton>(web, "BitBtn2")->text(), WebAddress());
   TAboutBox about;
-  QCOMPARE(about.Label1->text(), WebAddress());
-  QCOMPARE(about.Label2->text(), Slogan());
-  QCOMPARE(about.Version->text(), QStringLiteral("Version " TALVIX_PROJECT_VERSION));
+  QCOMPARE(Control<QLabel>(about, "Label1")->text(), WebAddress());
+  QCOMPARE(Control<QLabel>(about, "Label2")->text(), Slogan());
+  QCOMPARE(Control<QLabel>(about, "Version")->text(), QStringLiteral("Version " TALVIX_PROJECT_VERSION));
 }
 
 // The slogan stands along the panel's bottom edge inside its bevels, descenders and all, at every device
@@ -870,7 +883,7 @@ void TestWindows::sloganWholeOnEveryScreen() {
     about.winId();
     about.windowHandle()->setScreen(screen);
     const qreal ratio = screen->devicePixelRatio();
-    QTRY_COMPARE(about.devicePixelRatioF(), ratio);
+    QTRY_COMPARE_WITH_TIMEOUT(about.devicePixelRatioF(), ratio, PatienceMs);
     const QFrame* panel = about.findChild<QFrame*>(QStringLiteral("Panel1"));
     QLabel* slogan = about.findChild<QLabel*>(QStringLiteral("Label2"));
     QVERIFY(panel && slogan);
@@ -914,6 +927,104 @@ void TestWindows::sloganWholeOnEveryScreen() {
     // Clear of the bevel below, which would read as the descenders' ends.
     QVERIFY2(freeLowest < shown.height() - 1, qPrintable(what));
   }
+}
+
+using MakeOwned = std::function<std::unique_ptr<QWidget>(QWidget* owner)>;
+
+void TestWindows::ownTitleBar_data() {
+  QTest::addColumn<MakeOwned>("make");
+  QTest::addColumn<int>("buttons");
+  const int close = Qt::WindowCloseButtonHint;
+  QTest::newRow("payoff window: the close box alone")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TForm2>(QPoint(0, 0), o); }) << close;
+  QTest::newRow("About box: a dialog frame")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TAboutBox>(o); }) << close;
+  QTest::newRow("Free CD: a dialog frame")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TFreeCD>(o); }) << close;
+  QTest::newRow("web-site window: a dialog frame")
+      << MakeOwned([](QWidget* o) { return std::make_unique<TForm3>(o); }) << close;
+  QTest::newRow("a message box") << MakeOwned([](QWidget* o) {
+    return std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("Information"),
+                                         QStringLiteral("Text."), QMessageBox::Ok, o);
+  }) << close;
+  QTest::newRow("a sizeable window without maximise") << MakeOwned([](QWidget*) {
+    auto w = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    w->resize(300, 200);
+    return w;
+  }) << (close | int(Qt::WindowMinimizeButtonHint));
+}
+
+// A title bar of the window's own has the buttons of its frame, and the window's content stands below it
+// exactly as it stands in the window without one.
+void TestWindows::ownTitleBar() {
+  QFETCH(MakeOwned, make);
+  QFETCH(int, buttons);
+  QWidget owner;
+  const std::unique_ptr<QWidget> plain = make(&owner), framed = make(&owner);
+  QCOMPARE(OwnTitleBarButtons(framed.get()), Qt::WindowFlags());
+  OwnTitleBar(framed.get());
+  QCOMPARE(int(OwnTitleBarButtons(framed.get())), buttons);
+  QVERIFY(framed->windowFlags() & Qt::FramelessWindowHint);
+  const int top = ClientOrigin(framed.get()).y();
+  QVERIFY(top > 0);
+  framed->setWindowTitle(QStringLiteral("Caption"));
+  plain->setWindowTitle(QStringLiteral("Caption"));
+  // Each shown and active when taken, as a message box works out its size only when shown.
+  Activate(*framed);
+  const QImage withBar = Shot(*framed);
+  Activate(*plain);
+  const QImage without = Shot(*plain);
+  const QImage inactive = Shot(*framed);
+  QCOMPARE(framed->size(), plain->size() + QSize(0, top));
+  // The focus and the tab order stay the window's own.
+  QCOMPARE(framed->focusWidget() ? framed->focusWidget()->objectName() : QString(),
+           plain->focusWidget() ? plain->focusWidget()->objectName() : QString());
+  QCOMPARE(withBar.copy(0, top, without.width(), without.height()), without);
+  // The bar shows the caption and the buttons, active and inactive alike, in the desktop's colours whatever
+  // the window's own.
+  for (const QImage& shot : {withBar, inactive}) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < top; ++y)
+      for (int x = 0; x < shot.width(); ++x) colours.insert(shot.pixel(x, y));
+    QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
+  }
+  const QPalette bar = Control<QWidget>(*framed, "TitleBar")->palette(), desktop = QApplication::palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                                     QPalette::Highlight, QPalette::HighlightedText})
+      QCOMPARE(bar.color(group, role), desktop.color(group, role));
+}
+
+void TestWindows::minimisedWindowComesBackWithOwner_data() {
+  QTest::addColumn<MakeOwned>("make");
+  QTest::newRow("payoff window") << MakeOwned([](QWidget* o) { return std::make_unique<TForm2>(QPoint(0, 0), o); });
+  QTest::newRow("About box") << MakeOwned([](QWidget* o) { return std::make_unique<TAboutBox>(o); });
+}
+
+// Minimised, a modal window takes the main window to the task bar with it; restoring the main window
+// brings it back, and closing it gives the main window its input again.
+void TestWindows::minimisedWindowComesBackWithOwner() {
+  QFETCH(MakeOwned, make);
+  QWidget owner;
+  owner.resize(400, 300);
+  Activate(owner);
+  const std::unique_ptr<QWidget> window = make(&owner);
+  auto* dialog = qobject_cast<QDialog*>(window.get());
+  QVERIFY(dialog);
+  bool followed = false, back = false;
+  QTimer::singleShot(0, dialog, [&] {
+    dialog->showMinimized();
+    followed = owner.isMinimized();
+    owner.showNormal();
+    back = dialog->isVisible() && !dialog->isMinimized();
+    dialog->accept();
+  });
+  dialog->exec();
+  QVERIFY(followed);
+  QVERIFY(back);
+  QVERIFY(!owner.isMinimized());
+  QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestWindows)
