@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -13,15 +14,11 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <optional>
 
+#include "common/files/files.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/helplog.h"
 #include "game/windows/webbrowsers.h"
@@ -37,27 +34,13 @@ QString ApplicationHelpFile;
 QPointer<HelpViewer> Viewer;
 
 // The contents of `path` when it is a regular file of at most HelpFileBound bytes; else nothing, with the
-// reason in *why. Opened without blocking and checked once open, so that a device or a FIFO put in a
-// file's place is never read and never holds the viewer.
+// reason in *why. A device or a FIFO put in a file's place is never read and never holds the viewer.
 std::optional<QByteArray> ReadHelpFile(const QString& path, QString* why) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    *why = QString::fromLocal8Bit(std::strerror(errno));
-    return std::nullopt;
-  }
-  QFile file;
-  file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *why = QStringLiteral("not a regular file");
-    return std::nullopt;
-  }
-  QByteArray data = file.read(HelpFileBound + 1);
-  if (st.st_size > HelpFileBound || data.size() > HelpFileBound) {
-    *why = QStringLiteral("larger than %1 bytes").arg(HelpFileBound);
-    return std::nullopt;
-  }
-  return data;
+  common::FileBytes read = common::ReadRegularFile(QFile::encodeName(path), HelpFileBound);
+  if (read.Result.ok()) return std::move(read.Bytes);
+  *why = read.Result.Status == common::FileResult::TooLarge ? QStringLiteral("larger than %1 bytes").arg(HelpFileBound)
+                                                            : read.Result.Reason();
+  return std::nullopt;
 }
 
 // The folder whose files the viewer may read while it shows `page`: the "help" folder above the page's

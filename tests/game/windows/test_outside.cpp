@@ -180,11 +180,11 @@ void TestOutside::helpReadsOnlyItsOwnFiles_data() {
       << QByteArray(withPicture).replace("%1", "zero.png") << link("zero.png", QStringLiteral("/dev/zero")) << true
       << "help file not shown: .*zero.png\" .*outside the help folder";
   QTest::newRow("picture a FIFO beside the page") << QByteArray(withPicture).replace("%1", "pipe") << fifo("pipe")
-                                                  << true << "help file not shown: .*pipe\" \"not a regular file\"";
+                                                  << true << "help file not shown: .*pipe\" \"Not a regular file\"";
   QTest::newRow("picture outside the folder") << QByteArray(withPicture).replace("%1", "../../outside.png") << none
                                               << true << "help file not shown: .*outside.png\" \"no such file\"";
   QTest::newRow("page a FIFO") << QByteArray() << fifo("41002.html") << false
-                               << "help page not shown: .*41002.html\" \"not a regular file\"";
+                               << "help page not shown: .*41002.html\" \"Not a regular file\"";
   QTest::newRow("page linked outside the folder") << QByteArray() << Setup([](const HelpFolder& h) {
     WriteFile(h.Dir.filePath(QStringLiteral("outside.html")), "<p>secret</p>");
     QVERIFY(QFile::link(h.Dir.filePath(QStringLiteral("outside.html")), h.Page("41002.html")));
