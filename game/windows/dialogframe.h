@@ -13,6 +13,7 @@
 #include <functional>
 
 class QWidget;
+class QWindow;
 
 namespace talvix {
 
@@ -42,12 +43,20 @@ void CenterOnScreen(QWidget* window);
 // docks) and puts its outer frame at `wanted`, moved as little as it takes to lie wholly in that area.
 void FitOnScreen(QWidget* window, QPoint wanted);
 
+// Asks the desktop to resize `window` by `edges` while the left button stays down.
+using SystemResize = std::function<void(QWindow* window, Qt::Edges edges)>;
+
 // Gives `window` a title bar of its own at the top, drawn by the style, with the caption, the window icon
 // and only the buttons its flags ask for (minimise, maximise, close; a dialog without CustomizeWindowHint
 // the close box alone); the window moves by it. The content keeps its client coordinates below it and the
-// window grows by its height. Call once, when the window's flags, size and controls are set, before it is
-// first shown.
-void OwnTitleBar(QWidget* window);
+// window grows by its height. While it is not of fixed size, the window is resized as a sizeable frame is: a
+// left-button press on its outermost pixels (ResizeBand of them, corners reaching CornerReach along the
+// edges) goes to `resize` (by default the platform's own resize) and not to the content, and the pointer
+// shows the resize cursor there. Call once, when the window's flags, size and controls are set, before it
+// is first shown.
+void OwnTitleBar(QWidget* window, SystemResize resize = {});
+constexpr int ResizeBand = 4;
+constexpr int CornerReach = 16;
 // The buttons of `window`'s own title bar (WindowMinimizeButtonHint, WindowMaximizeButtonHint and
 // WindowCloseButtonHint), none where it has no title bar of its own.
 Qt::WindowFlags OwnTitleBarButtons(const QWidget* window);
