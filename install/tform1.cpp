@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/tform1.h"
 
-#include "install/centreframe.h"
 #include "install/filecopy.h"
 #include "common/fonts/fonts.h"
 #include "common/home/home.h"
+#include "common/windows/placement.h"
 #include "install/installconfig.h"
 #include "install/installdialogs.h"
 #include "install/installlog.h"
@@ -158,7 +158,7 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
 
-  CentreFrameOnScreen(this);
+  common::CenterOnScreen(this);
 
   DDEClient.OpenAtLoad();
   FormCreate(texts);

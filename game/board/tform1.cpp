@@ -14,6 +14,7 @@
 #include <QtMath>
 #include <cstring>
 
+#include "common/windows/placement.h"
 #include "game/access/announcer.h"
 #include "game/art/art.h"
 #include "game/board/boardaccessible.h"
@@ -205,7 +206,7 @@ void TForm1::FormCreate() {
   StartTop = stored.Top.value_or(byClient.y());
   StoredPlace = QPoint(StartLeft, StartTop);
   // A stored place from which no part of the window could be seen on any screen counts as none.
-  const bool onScreen = CanBeOnScreen(StoredPlace, frameGeometry().size());
+  const bool onScreen = common::CanBeOnScreen(StoredPlace, frameGeometry().size());
   const bool leftStored = onScreen && stored.Left.has_value();
   const bool topStored = onScreen && stored.Top.has_value();
   if (!onScreen) {
@@ -215,7 +216,7 @@ void TForm1::FormCreate() {
   // The native window does not exist yet, so the point is taken as the outer frame's corner.
   move(StartLeft, StartTop);
   if (!leftStored || !topStored)
-    PlaceFrame(this, [this, centred, leftStored, topStored](QSize outer) {
+    common::PlaceFrame(this, [this, centred, leftStored, topStored](QSize outer) {
       const QPoint c = centred(outer);
       if (!leftStored) StartLeft = c.x();
       if (!topStored) StartTop = c.y();
@@ -708,7 +709,7 @@ void TForm1::SecureOnlineOrders1Click() {
 bool TForm1::FormClose() {
   QString error;
   // Where no program learns its window's place, the stored place is written back as it was.
-  const QPoint place = CanPlaceWindows() ? pos() : StoredPlace;
+  const QPoint place = common::CanPlaceWindows() ? pos() : StoredPlace;
   const SettingsSave saved =
       SaveSettings(SettingsNativePath(NativeWindowsDir), Rules.State, place.x(), place.y(), &error);
   if (saved == SettingsSave::Saved) {

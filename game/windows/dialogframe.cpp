@@ -3,57 +3,21 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <limits>
 
+#include "common/windows/placement.h"
 #include "game/art/art.h"
 
 namespace talvix {
 
 namespace {
-
-// Lives on the window until its first exposure, then places the frame once more and goes.
-class FramedPlacer final : public QObject {
- public:
-  FramedPlacer(QWidget* window, std::function<QPoint(QSize)> where)
-      : QObject(window), Window(window), Where(std::move(where)) {
-    if (QWindow* handle = window->windowHandle())
-      handle->installEventFilter(this);
-    else
-      window->installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == Window && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
-      if (QWindow* handle = Window->windowHandle()) {
-        Window->removeEventFilter(this);
-        handle->installEventFilter(this);
-      }
-    } else if (event->type() == QEvent::Expose && Window->windowHandle() == watched &&
-               Window->windowHandle()->isExposed()) {
-      const QRect frame = Window->frameGeometry();
-      const QPoint place = Where(frame.size());
-      if (place != frame.topLeft()) Window->move(place);
-      watched->removeEventFilter(this);
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  QWidget* Window;
-  std::function<QPoint(QSize)> Where;
-};
 
 // The title bar a window draws itself: the style's own title bar control, over the window's top edge.
 class TitleBar final : public QWidget {
@@ -151,6 +115,103 @@ class TitleBar final : public QWidget {
   QStyle::SubControl Pressed = QStyle::SC_None;
 };
 
+// The edges a press at `at` in a window of `size` resizes by: none away from the band along the edges, both
+// edges near a corner.
+Qt::Edges EdgesAt(QSize size, QPoint at) {
+  const auto near = [size, at](int reach) {
+    Qt::Edges edges;
+    if (at.x() < reach)
+      edges |= Qt::LeftEdge;
+    else if (at.x() >= size.width() - reach)
+      edges |= Qt::RightEdge;
+    if (at.y() < reach)
+      edges |= Qt::TopEdge;
+    else if (at.y() >= size.height() - reach)
+      edges |= Qt::BottomEdge;
+    return edges;
+  };
+  if (!QRect(QPoint(0, 0), size).contains(at) || !near(ResizeBand)) return {};
+  return near(CornerReach);
+}
+
+Qt::CursorShape ResizeCursor(Qt::Edges edges) {
+  if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)) return Qt::SizeFDiagCursor;
+  if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge)) return Qt::SizeBDiagCursor;
+  return edges & (Qt::LeftEdge | Qt::RightEdge) ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+}
+
+// Resizes a window by its edges as a sizeable frame does. It watches the mouse on the native window, before
+// any widget sees it, so that the band along the edges works over whatever control lies there.
+class EdgeResizer final : public QObject {
+ public:
+  EdgeResizer(QWidget* window, SystemResize resize) : QObject(window), Window(window), Resize(std::move(resize)) {
+    if (!Resize) Resize = [](QWindow* handle, Qt::Edges edges) { handle->startSystemResize(edges); };
+    window->installEventFilter(this);
+    if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QWindow* handle = Window->windowHandle();
+    if (watched == Window) {
+      // The native window may be made, or made anew, when the window is shown or its flags change.
+      if ((event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) && handle)
+        handle->installEventFilter(this);
+      return false;
+    }
+    if (watched != handle) return false;
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        // After the widgets have had it, since a move onto another widget gives the window that one's cursor.
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        static_cast<QObject*>(handle)->event(event);
+        if (mouse->buttons() == Qt::NoButton) ShowCursor(handle, mouse->position().toPoint());
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        const Qt::Edges edges = Edges(mouse->position().toPoint());
+        if (mouse->button() != Qt::LeftButton || !edges) return false;
+        if (event->type() == QEvent::MouseButtonPress) Resize(handle, edges);
+        Swallowing = true;
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (!Swallowing || static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        Swallowing = false;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  Qt::Edges Edges(QPoint at) const {
+    // A window may fix its size only when shown, as a message box does.
+    if (Window->minimumSize() == Window->maximumSize() ||
+        Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+      return {};
+    return EdgesAt(Window->size(), at);
+  }
+  // The resize cursor over the band; elsewhere the cursor of the control under the pointer, once, when the
+  // pointer leaves the band.
+  void ShowCursor(QWindow* handle, QPoint at) {
+    if (const Qt::Edges edges = Edges(at)) {
+      handle->setCursor(ResizeCursor(edges));
+      Shaped = true;
+    } else if (Shaped) {
+      const QWidget* under = Window->childAt(at);
+      handle->setCursor((under ? under : Window)->cursor());
+      Shaped = false;
+    }
+  }
+
+  QWidget* Window;
+  SystemResize Resize;
+  bool Swallowing = false;
+  bool Shaped = false;
+};
+
 // Keeps a window with its owner's window: minimised, it takes the owner along; the owner restored, it comes
 // back with it, raised and active.
 class FollowOwner final : public QObject {
@@ -190,72 +251,13 @@ class CentredBox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    CenterOnScreen(this);
+    common::CenterOnScreen(this);
   }
 };
 
 }  // namespace
 
-bool CanPlaceWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-void PlaceFrame(QWidget* window, const std::function<QPoint(QSize)>& where) {
-  if (!CanPlaceWindows()) return;
-  window->move(where(window->frameGeometry().size()));
-  new FramedPlacer(window, where);
-}
-
-bool CanBeOnScreen(QPoint corner, QSize outer) {
-  const qint64 left = corner.x(), top = corner.y();
-  const qint64 right = left + qMax(outer.width(), 1), bottom = top + qMax(outer.height(), 1);
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect g = screen->geometry();
-    if (left < qint64{g.x()} + g.width() && right > g.x() && top < qint64{g.y()} + g.height() && bottom > g.y())
-      return true;
-  }
-  return false;
-}
-
-QPoint MovedBy(QPoint point, QPoint by) {
-  const auto add = [](int a, int b) {
-    return static_cast<int>(
-        std::clamp(qint64{a} + b, qint64{std::numeric_limits<int>::min()}, qint64{std::numeric_limits<int>::max()}));
-  };
-  return QPoint(add(point.x(), by.x()), add(point.y(), by.y()));
-}
-
-void CenterOnScreen(QWidget* window) {
-  PlaceFrame(window, [window](QSize outer) {
-    const QScreen* screen = window->screen();
-    if (!screen) return window->frameGeometry().topLeft();
-    QRect frame(QPoint(0, 0), outer);
-    frame.moveCenter(screen->geometry().center());
-    return frame.topLeft();
-  });
-}
-
-void FitOnScreen(QWidget* window, QPoint wanted) {
-  const auto area = [window, wanted] {
-    const QScreen* screen = QGuiApplication::screenAt(wanted);
-    if (!screen) screen = window->screen();
-    return screen ? screen->availableGeometry() : QRect();
-  };
-  if (!CanPlaceWindows()) {
-    if (const QRect free = area(); !free.isEmpty()) window->resize(window->size().boundedTo(free.size()));
-    return;
-  }
-  PlaceFrame(window, [window, wanted, area](QSize outer) {
-    const QRect free = area();
-    if (free.isEmpty()) return wanted;
-    const QSize frame = outer - window->size();  // what the title bar and the borders add
-    const QSize client = window->size().boundedTo(free.size() - frame);
-    if (client != window->size()) window->resize(client);
-    const QSize fitted = client + frame;
-    return QPoint(qBound(free.left(), wanted.x(), free.left() + free.width() - fitted.width()),
-                  qBound(free.top(), wanted.y(), free.top() + free.height() - fitted.height()));
-  });
-}
-
-void OwnTitleBar(QWidget* window) {
+void OwnTitleBar(QWidget* window, SystemResize resize) {
   if (window->findChild<QWidget*>(QStringLiteral("TitleBar"), Qt::FindDirectChildrenOnly)) return;
   const bool fixed = window->minimumSize() == window->maximumSize();
   const QSize client = window->size();
@@ -292,6 +294,7 @@ void OwnTitleBar(QWidget* window) {
     window->setMinimumSize(window->minimumSize() + QSize(0, height));
     window->resize(grown);
   }
+  new EdgeResizer(window, std::move(resize));
   bar->raise();
 }
 
@@ -305,7 +308,7 @@ Qt::WindowFlags OwnTitleBarButtons(const QWidget* window) {
 }
 
 void FitForDesktop(QWidget* window) {
-  if (!CanPlaceWindows()) OwnTitleBar(window);
+  if (!common::CanPlaceWindows()) OwnTitleBar(window);
   if (QWidget* owner = window->parentWidget()) new FollowOwner(window, owner->window());
 }
 

@@ -1,53 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the game's windows meet the desktop, in one place: the fixed dialog frame of the small modal
-// windows; the placing of a window by its outer frame (title bar and borders included), which a window
-// manager adds only once the window is shown, with no sum that can overflow; the frames where the desktop
-// would not follow the windows' hints; the message boxes; and the texts from outside the program shown as
-// they stand in a caption or on a button.
+// windows; the frames where the desktop would not follow the windows' hints; the message boxes; and the
+// texts from outside the program shown as they stand in a caption or on a button. Their placing by the
+// outer frame is common/windows/placement.h.
 
 #include <QMessageBox>
 #include <QPoint>
-#include <QSize>
 #include <Qt>
 #include <functional>
 
 class QWidget;
+class QWindow;
 
 namespace talvix {
 
 constexpr Qt::WindowFlags DialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-// False where the compositor alone places windows and no program learns where its windows are (Wayland).
-bool CanPlaceWindows();
-
-// Puts the outer frame's top-left corner of `window` at where(outer size): at once, with the size known
-// now (before the first show that is the size without a frame, and the point is still taken as the
-// frame's corner), and once more when the window is first exposed and its frame is known, if the point or
-// the size has changed by then. Does nothing where windows cannot be placed.
-void PlaceFrame(QWidget* window, const std::function<QPoint(QSize)>& where);
-
-// True when an outer frame of `outer` size with its top-left corner at `corner` would show at least one
-// pixel on some screen; any corner may be given, the sum is never taken in int.
-bool CanBeOnScreen(QPoint corner, QSize outer);
-
-// `point` moved by `by`, each coordinate held within int's range.
-QPoint MovedBy(QPoint point, QPoint by);
-
-// PlaceFrame with the point that centres the outer frame on the window's screen.
-void CenterOnScreen(QWidget* window);
-
-// Makes `window` no larger than the free area of the screen at `wanted` (the screen's area less panels and
-// docks) and puts its outer frame at `wanted`, moved as little as it takes to lie wholly in that area.
-void FitOnScreen(QWidget* window, QPoint wanted);
+// Asks the desktop to resize `window` by `edges` while the left button stays down.
+using SystemResize = std::function<void(QWindow* window, Qt::Edges edges)>;
 
 // Gives `window` a title bar of its own at the top, drawn by the style, with the caption, the window icon
 // and only the buttons its flags ask for (minimise, maximise, close; a dialog without CustomizeWindowHint
 // the close box alone); the window moves by it. The content keeps its client coordinates below it and the
-// window grows by its height. Call once, when the window's flags, size and controls are set, before it is
-// first shown.
-void OwnTitleBar(QWidget* window);
+// window grows by its height. While it is not of fixed size, the window is resized as a sizeable frame is: a
+// left-button press on its outermost pixels (ResizeBand of them, corners reaching CornerReach along the
+// edges) goes to `resize` (by default the platform's own resize) and not to the content, and the pointer
+// shows the resize cursor there. Call once, when the window's flags, size and controls are set, before it
+// is first shown.
+void OwnTitleBar(QWidget* window, SystemResize resize = {});
+constexpr int ResizeBand = 4;
+constexpr int CornerReach = 16;
 // The buttons of `window`'s own title bar (WindowMinimizeButtonHint, WindowMaximizeButtonHint and
 // WindowCloseButtonHint), none where it has no title bar of its own.
 Qt::WindowFlags OwnTitleBarButtons(const QWidget* window);

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "common/files/files.h"
+#include "common/windows/placement.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/helplog.h"
 #include "game/windows/webbrowsers.h"
@@ -84,7 +85,7 @@ HelpViewer* ViewerFor(QWidget* owner) {
   QWidget* window = TopWindow(owner);
   if (!Viewer) {
     Viewer = new HelpViewer(nullptr);
-    FitOnScreen(Viewer, window ? MovedBy(window->frameGeometry().topLeft(), QPoint(40, 40)) : QPoint());
+    common::FitOnScreen(Viewer, window ? common::MovedBy(window->frameGeometry().topLeft(), QPoint(40, 40)) : QPoint());
   }
   if (watch.Owner != window) {
     if (watch.Owner) watch.Owner->removeEventFilter(&watch);

@@ -11,6 +11,7 @@
 #include <QtMath>
 #include <qdrawutil.h>
 
+#include "common/windows/placement.h"
 #include "game/art/art.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/version.h"
@@ -102,7 +103,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
 
   FormCreate();
   FitForDesktop(this);
-  CenterOnScreen(this);
+  common::CenterOnScreen(this);
 }
 
 void TAboutBox::FormCreate() { ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32)); }

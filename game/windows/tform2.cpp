@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "common/windows/placement.h"
 #include "game/art/art.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/helpviewer.h"
@@ -74,7 +75,7 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent) : QDialog(parent, DialogFr
   // Modal over its owner alone, so that the help viewer stays usable beside it.
   setWindowModality(Qt::WindowModal);
   // Placed before it is first shown, so that it opens where FormActivate would put it.
-  if (CanPlaceWindows()) move(StartPosition);
+  if (common::CanPlaceWindows()) move(StartPosition);
   setFont(common::SansSerif(13, true));
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::black);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "common/windows/placement.h"
 #include "game/art/art.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/memo.h"
@@ -69,7 +70,7 @@ TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
 
   FormCreate();
   FitForDesktop(this);
-  CenterOnScreen(this);
+  common::CenterOnScreen(this);
 }
 
 QString TForm3::Memo1Text() {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/windows/placement.h"
 #include "game/art/art.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/memo.h"
@@ -68,7 +69,7 @@ TFreeCD::TFreeCD(QWidget* parent) : QDialog(parent, DialogFrame) {
 
   FormCreate();
   FitForDesktop(this);
-  CenterOnScreen(this);
+  common::CenterOnScreen(this);
 }
 
 void TFreeCD::FormCreate() {

@@ -2,7 +2,9 @@
 // Playing through the main window with real mouse and key events: picking, clearing, betting, the keys,
 // the lit looks of the picture buttons and a full repaint during a round.
 #include <QKeyEvent>
+#include <QWindow>
 
+#include "game/windows/dialogframe.h"
 #include "tests/game/board/boardtest.h"
 #include "tests/support/patience.h"
 
@@ -65,6 +67,42 @@ class TestBoardPlay : public QObject {
     // A second click on the same spot clears it again.
     b.Click(at, button);
     QCOMPARE(CountPicks(b.State()), 0);
+  }
+
+  // With a title bar of its own, the main window is resized by the band along its edges, which lies beside
+  // the board, the strip and the picture buttons: a press there asks for the resize, and a press on the board
+  // or a button next to it, sent to the window as the desktop sends it, still picks or bets.
+  void pressesNearTheFrameEdges_data() {
+    QTest::addColumn<QPoint>("at");  // in client coordinates
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<int>("picked");  // spot index, or -1 for none
+    QTest::addColumn<int>("bet");
+    QTest::newRow("near corner of spot 1") << QPoint(10, 50) << 0 << 0 << 0;
+    QTest::newRow("far corner of spot 10") << QPoint(544, 82) << 0 << 9 << 0;
+    QTest::newRow("far corner of spot 80") << QPoint(544, 348) << 0 << 79 << 0;
+    QTest::newRow("corner of Bet 1") << QPoint(153, 358) << 0 << -1 << 1;
+    QTest::newRow("beside the band, left of the board") << QPoint(ResizeBand, 60) << 0 << -1 << 0;
+    QTest::newRow("band left of the board") << QPoint(ResizeBand - 1, 60) << int(Qt::LeftEdge) << -1 << 0;
+    QTest::newRow("band right of the strip") << QPoint(ClientWidth - 1, 200) << int(Qt::RightEdge) << -1 << 0;
+    QTest::newRow("band below the buttons") << QPoint(300, ClientHeight - ResizeBand) << int(Qt::BottomEdge) << -1 << 0;
+  }
+  void pressesNearTheFrameEdges() {
+    QFETCH(QPoint, at);
+    QFETCH(int, edges);
+    QFETCH(int, picked);
+    QFETCH(int, bet);
+    Board b;
+    QList<Qt::Edges> asked;
+    b.Form = std::make_unique<TForm1>(&b.Pump, &b.Pump);
+    OwnTitleBar(b.Form.get(), [&asked](QWindow*, Qt::Edges e) { asked << e; });
+    b.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.Form.get(), PatienceMs));
+    QCOMPARE(b.Client()->size(), QSize(ClientWidth, ClientHeight));
+    QTest::mouseClick(b.Form->windowHandle(), Qt::LeftButton, {}, b.Client()->mapTo(b.Form.get(), at));
+    QCOMPARE(asked, edges ? QList<Qt::Edges>{Qt::Edges(edges)} : QList<Qt::Edges>());
+    QCOMPARE(CountPicks(b.State()), picked >= 0 ? 1 : 0);
+    if (picked >= 0) QVERIFY(ShowsTile(b.Surface(), picked, "Image2"));
+    QCOMPARE(b.State().Bet, bet);
   }
 
   // The eleventh pick is refused with the notice, centred on the screen, and the board stays as it was.

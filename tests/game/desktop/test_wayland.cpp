@@ -49,14 +49,18 @@ bool OnScreen(const QImage& screen, const QImage& part) {
   return false;
 }
 
-// Empty when `window` has no frame of the compositor's, its own title bar has `buttons`, and the screen
-// shows the window as it draws itself, title bar included; else what is wrong. Waits, as a loaded machine
+// Empty when `window` has no frame of the compositor's, its own title bar has `buttons`, the pointer on its
+// right edge shows the resize cursor exactly when it is `sizeable`, and the screen shows the window as it
+// draws itself, title bar included; else what is wrong. Waits, as a loaded machine
 // may take a while to show a window.
-QString FrameProblem(QWidget* window, Qt::WindowFlags buttons) {
+QString FrameProblem(QWidget* window, Qt::WindowFlags buttons, bool sizeable) {
   if (!QTest::qWaitForWindowExposed(window, PatienceMs)) return QStringLiteral("not shown");
   if (window->windowHandle()->frameMargins() != QMargins()) return QStringLiteral("framed by the compositor");
   if (OwnTitleBarButtons(window) != buttons)
     return QStringLiteral("title bar buttons %1").arg(int(OwnTitleBarButtons(window)), 0, 16);
+  QTest::mouseMove(window->windowHandle(), QPoint(window->width() - 1, window->height() / 2));
+  if ((window->windowHandle()->cursor().shape() == Qt::SizeHorCursor) != sizeable)
+    return QStringLiteral("cursor %1 on the right edge").arg(int(window->windowHandle()->cursor().shape()));
   for (int attempt = 0; attempt < 100; ++attempt) {
     QCoreApplication::processEvents();
     const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -79,21 +83,23 @@ class TestWayland : public QObject {
   void framesOfEveryKind_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("buttons");
+    QTest::addColumn<bool>("sizeable");
     const int close = Qt::WindowCloseButtonHint;
-    QTest::newRow("main window: minimise and close") << "main" << (close | int(Qt::WindowMinimizeButtonHint));
-    QTest::newRow("payoff window: close alone") << "payoffs" << close;
-    QTest::newRow("About box: dialog frame") << "about" << close;
-    QTest::newRow("notice: frame and caption") << "notice" << close;
+    QTest::newRow("main window: minimise and close") << "main" << (close | int(Qt::WindowMinimizeButtonHint)) << true;
+    QTest::newRow("payoff window: close alone") << "payoffs" << close << false;
+    QTest::newRow("About box: dialog frame") << "about" << close << false;
+    QTest::newRow("notice: frame and caption") << "notice" << close << false;
   }
   void framesOfEveryKind() {
     QFETCH(QString, kind);
     QFETCH(int, buttons);
+    QFETCH(bool, sizeable);
     if (QStandardPaths::findExecutable(QStringLiteral("weston-screenshooter")).isEmpty())
       QSKIP("weston-screenshooter is missing");
     Board b;
     QString problem = QStringLiteral("nothing looked at");
     if (kind == QLatin1String("main")) {
-      problem = FrameProblem(b.Form.get(), Qt::WindowFlags(buttons));
+      problem = FrameProblem(b.Form.get(), Qt::WindowFlags(buttons), sizeable);
     } else if (kind == QLatin1String("payoffs") || kind == QLatin1String("about")) {
       // Opened as the menu opens them: modal, for as long as they are looked at.
       std::unique_ptr<QDialog> window;
@@ -102,14 +108,14 @@ class TestWayland : public QObject {
       else
         window = std::make_unique<TAboutBox>(b.Form.get());
       b.Boxes.Before = [&](QWidget* shown) {
-        if (shown == window.get()) problem = FrameProblem(shown, Qt::WindowFlags(buttons));
+        if (shown == window.get()) problem = FrameProblem(shown, Qt::WindowFlags(buttons), sizeable);
       };
       window->exec();
     } else {
       QString caption;
       b.Boxes.Before = [&](QWidget* box) {
         caption = box->windowTitle();
-        problem = FrameProblem(box, Qt::WindowFlags(buttons));
+        problem = FrameProblem(box, Qt::WindowFlags(buttons), sizeable);
       };
       b.Key(Qt::Key_Return);  // Start with no spot picked
       QCOMPARE(caption, QStringLiteral("Information"));

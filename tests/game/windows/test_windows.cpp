@@ -226,6 +226,8 @@ class TestWindows : public QObject {
   void sloganWholeOnEveryScreen();
   void ownTitleBar_data();
   void ownTitleBar();
+  void resizedByEdges_data();
+  void resizedByEdges();
   void minimisedWindowComesBackWithOwner_data();
   void minimisedWindowComesBackWithOwner();
 
@@ -994,6 +996,65 @@ void TestWindows::ownTitleBar() {
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
                                      QPalette::Highlight, QPalette::HighlightedText})
       QCOMPARE(bar.color(group, role), desktop.color(group, role));
+}
+
+// A window with a title bar of its own and a sizeable frame hands a left-button press on its outermost
+// pixels to the desktop's resize, with the edges under the press, and shows their resize cursor there; a
+// press or a pointer elsewhere, another button, and a window of fixed size keep the window's own. A coordinate
+// below 0 counts from the far edge (-1 the last pixel); (0, 0) would stand for the window's middle.
+void TestWindows::resizedByEdges_data() {
+  QTest::addColumn<QPoint>("at");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<int>("edges");
+  QTest::addColumn<int>("cursor");
+  const int left = Qt::LeftEdge, right = Qt::RightEdge, top = Qt::TopEdge, bottom = Qt::BottomEdge;
+  const int l = Qt::LeftButton, hor = Qt::SizeHorCursor, ver = Qt::SizeVerCursor;
+  QTest::newRow("left edge") << QPoint(0, 100) << l << left << hor;
+  QTest::newRow("left band's inner pixel") << QPoint(ResizeBand - 1, 100) << l << left << hor;
+  QTest::newRow("just inside the left band") << QPoint(ResizeBand, 100) << l << 0 << int(Qt::ArrowCursor);
+  QTest::newRow("right edge") << QPoint(-1, 100) << l << right << hor;
+  QTest::newRow("top edge, over the title bar") << QPoint(150, 0) << l << top << ver;
+  QTest::newRow("bottom edge") << QPoint(150, -ResizeBand) << l << bottom << ver;
+  QTest::newRow("top-left corner") << QPoint(1, 1) << l << (top | left) << int(Qt::SizeFDiagCursor);
+  QTest::newRow("top-right corner, along the top")
+      << QPoint(-CornerReach, 1) << l << (top | right) << int(Qt::SizeBDiagCursor);
+  QTest::newRow("bottom-left corner, along the left")
+      << QPoint(1, -CornerReach) << l << (bottom | left) << int(Qt::SizeBDiagCursor);
+  QTest::newRow("bottom-right corner") << QPoint(-1, -1) << l << (bottom | right) << int(Qt::SizeFDiagCursor);
+  QTest::newRow("beyond a corner's reach") << QPoint(CornerReach, -1) << l << bottom << ver;
+  QTest::newRow("middle") << QPoint(150, 100) << l << 0 << int(Qt::ArrowCursor);
+  QTest::newRow("right button on the edge") << QPoint(0, 100) << int(Qt::RightButton) << 0 << hor;
+}
+
+void TestWindows::resizedByEdges() {
+  QFETCH(QPoint, at);
+  QFETCH(int, button);
+  QFETCH(int, edges);
+  QFETCH(int, cursor);
+  QList<Qt::Edges> asked;
+  const SystemResize record = [&asked](QWindow*, Qt::Edges e) { asked << e; };
+  QWidget sizeable(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                                Qt::WindowCloseButtonHint);
+  sizeable.resize(300, 200);
+  QDialog fixed(nullptr, DialogFrame);
+  fixed.setFixedSize(300, 200);
+  // A message box fixes its size only when it is shown.
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("Text."), QMessageBox::Ok);
+  for (QWidget* window :
+       {static_cast<QWidget*>(&sizeable), static_cast<QWidget*>(&fixed), static_cast<QWidget*>(&box)}) {
+    OwnTitleBar(window, record);
+    Activate(*window);
+    QWindow* handle = window->windowHandle();
+    const QPoint point(at.x() < 0 ? window->width() + at.x() : at.x(), at.y() < 0 ? window->height() + at.y() : at.y());
+    // From the band, so that a point off it must give the cursor back.
+    QTest::mouseMove(handle, QPoint(1, 100));
+    QTest::mouseMove(handle, point);
+    QTest::mouseClick(handle, Qt::MouseButton(button), {}, point);
+    const bool resizes = window == &sizeable;
+    QCOMPARE(asked, resizes && edges ? QList<Qt::Edges>{Qt::Edges(edges)} : QList<Qt::Edges>());
+    QCOMPARE(int(handle->cursor().shape()), resizes ? cursor : int(Qt::ArrowCursor));
+    asked.clear();
+  }
 }
 
 void TestWindows::minimisedWindowComesBackWithOwner_data() {
