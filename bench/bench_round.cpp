@@ -197,7 +197,8 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+  // A sound server of the session is kept, so that the round with sound plays through it.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--start-only") == 0)
     return StartOnly(std::strcmp(argv[2], "game") == 0, std::atoll(argv[3]));
