@@ -520,7 +520,13 @@ void TForm1::PrepareFall(int value) {
   }
 }
 
-void TForm1::PaintFallStep(int x, int top) { CopyToSurface(x, top, FallPicture, QSize(31, 62)); }
+void TForm1::PaintFallStep(int x, int top) {
+  // The frame is shown at once rather than posted: the step's wake-up then handles no event of its own.
+  if (CopyRows(SurfaceImage, x, top, FallPicture, QSize(31, 62)))
+    Client->repaint(QRect(x, top, 31, 62));
+  else
+    CopyToSurface(x, top, FallPicture, QSize(31, 62));
+}
 
 void TForm1::PaintBonusFrame(int slot, int frame) {
   static const char* const frames[] = {"Image11", "Image16", "Image17", "Image18"};
