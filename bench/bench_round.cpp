@@ -210,6 +210,13 @@ int FloorOnly() {
   return 0;
 }
 
+// Runs this program as `mode` and reads the processor time, wall time and wake-ups it printed.
+Measure SpawnMeasure(const char* self, const char* mode, bool hidpi) {
+  Measure m{1, 0, 0};
+  std::sscanf(SpawnAndRead(self, {mode}, hidpi).c_str(), "%lf %lf %ld", &m.Cpu, &m.Wall, &m.Wakeups);
+  return m;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -252,19 +259,12 @@ int main(int argc, char* argv[]) {
               100.0 * silent.Cpu / silent.Wall, silent.Wakeups);
   std::printf("  CPU during count-up%7.3f s   %5.2f %% of wall time, %ld wake-ups\n", countUp.Cpu,
               100.0 * countUp.Cpu / countUp.Wall, countUp.Wakeups);
-  double hidpiCpu = 0, hidpiWall = 1;
-  long hidpiWakeups = 0;
-  std::sscanf(SpawnAndRead(argv[0], {"--silent-draw-only"}, true).c_str(), "%lf %lf %ld", &hidpiCpu, &hidpiWall,
-              &hidpiWakeups);
-  std::printf("  the same, ratio 2  %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", hidpiCpu,
-              100.0 * hidpiCpu / hidpiWall, hidpiWakeups);
-
-  double floorCpu = 0, floorWall = 1;
-  long floorWakeups = 0;
-  std::sscanf(SpawnAndRead(argv[0], {"--floor-only"}, false).c_str(), "%lf %lf %ld", &floorCpu, &floorWall,
-              &floorWakeups);
-  std::printf("  floor: bare window %7.3f s   %5.2f %% of wall time, %ld wake-ups, one small repaint each\n", floorCpu,
-              100.0 * floorCpu / floorWall, floorWakeups);
+  const Measure hidpi = SpawnMeasure(argv[0], "--silent-draw-only", true);
+  std::printf("  the same, ratio 2  %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", hidpi.Cpu,
+              100.0 * hidpi.Cpu / hidpi.Wall, hidpi.Wakeups);
+  const Measure floor = SpawnMeasure(argv[0], "--floor-only", false);
+  std::printf("  floor: bare window %7.3f s   %5.2f %% of wall time, %ld wake-ups, one small repaint each\n", floor.Cpu,
+              100.0 * floor.Cpu / floor.Wall, floor.Wakeups);
 
   // How late the real waits wake: 200 waits of 5 ms, each to its own deadline.
   {
