@@ -46,7 +46,6 @@ bool ClientArea::CopyToBackingStore(const QRegion& region) {
   const QRect covered(QPoint(0, 0), surface.deviceIndependentSize().toSize());
   const QRect into = target.rect();
   for (const QRect& logical : region) {
-    const QRect from(logical.topLeft() * r, logical.size() * r);
     const QRect to((logical.topLeft() - offset) * r, logical.size() * r);
     if (!covered.contains(logical) || !into.contains(to)) return false;
   }

@@ -470,7 +470,9 @@ void TForm1::PaintBallSprite(int v) {
     return;
   }
   ComposeBallSprite(v);
-  BallSprites.insert(v, BallBuffer);
+  // Between device pixels a ball's edge blends with the ball composed before it: only a whole ratio's
+  // composition depends on the value alone.
+  if (Ratio == qRound(Ratio)) BallSprites.insert(v, BallBuffer);
 }
 
 void TForm1::ComposeBallSprite(int v) {

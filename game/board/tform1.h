@@ -209,7 +209,7 @@ class TForm1 final : public QMainWindow, public GameWindow {
   std::array<int, SpotCount> SpotShown;
   // The fall's picture: black above, the falling ball below, made once per ratio.
   QImage FallPicture;
-  // Every ball composed so far at the surface's ratio, by value: a ball's picture depends on nothing else.
+  // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
   QHash<int, QImage> BallSprites;
   std::array<int, 5> LabelWidth{};  // each counter's label, colon included, in the label font
   std::array<int, 5> WordWidth{};   // the same without the colon
