@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One real round on the real clock through the main window: how close the draw and the count-up come to
 // their minimum times, how much processor time and how many wake-ups they take (with and without sound,
-// and on a screen of ratio 2), how late a real wait wakes after its deadline, and the window's start-up
-// time and memory beside those of a bare Qt window, each in a fresh process.
+// and on a screen of ratio 2) beside what as many wake-ups with one small repaint each cost a bare Qt
+// window, how late a real wait wakes after its deadline, and the window's start-up time and memory beside
+// those of a bare Qt window, each in a fresh process.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -187,6 +188,35 @@ int SilentDrawOnly() {
   return 0;
 }
 
+// The child's part of the floor figure: as many wake-ups as the silent draw, 30 ms apart, through the
+// game's message pump on a bare window, each repainting one rectangle of a falling ball's size: what Qt
+// costs for a frame that draws almost nothing. Prints its processor time, wall time and wake-ups.
+int FloorOnly() {
+  QWidget window;
+  window.resize(ClientWidth, ClientHeight);
+  window.show();
+  QApplication::processEvents();
+  SystemClock clock;
+  QtMessagePump pump;
+  const Measure m = Run([&] {
+    for (int i = 0; i < 177; ++i) {
+      const std::int64_t deadline = clock.Ticks() + 30;
+      while (clock.Ticks() < deadline) pump.WaitForMessages(deadline);
+      window.update(QRect(10, 10 + i % 10 * 31, 31, 62));
+      pump.ProcessMessages();
+    }
+  });
+  std::printf("%f %f %ld\n", m.Cpu, m.Wall, m.Wakeups);
+  return 0;
+}
+
+// Runs this program as `mode` and reads the processor time, wall time and wake-ups it printed.
+Measure SpawnMeasure(const char* self, const char* mode, bool hidpi) {
+  Measure m{1, 0, 0};
+  std::sscanf(SpawnAndRead(self, {mode}, hidpi).c_str(), "%lf %lf %ld", &m.Cpu, &m.Wall, &m.Wakeups);
+  return m;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -197,12 +227,14 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+  // A sound server of the session is kept, so that the round with sound plays through it.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--start-only") == 0)
     return StartOnly(std::strcmp(argv[2], "game") == 0, std::atoll(argv[3]));
 
   if (argc == 2 && std::strcmp(argv[1], "--silent-draw-only") == 0) return SilentDrawOnly();
+  if (argc == 2 && std::strcmp(argv[1], "--floor-only") == 0) return FloorOnly();
 
   Round round;
   const Clock& clock = round.Clock;
@@ -227,12 +259,12 @@ int main(int argc, char* argv[]) {
               100.0 * silent.Cpu / silent.Wall, silent.Wakeups);
   std::printf("  CPU during count-up%7.3f s   %5.2f %% of wall time, %ld wake-ups\n", countUp.Cpu,
               100.0 * countUp.Cpu / countUp.Wall, countUp.Wakeups);
-  double hidpiCpu = 0, hidpiWall = 1;
-  long hidpiWakeups = 0;
-  std::sscanf(SpawnAndRead(argv[0], {"--silent-draw-only"}, true).c_str(), "%lf %lf %ld", &hidpiCpu, &hidpiWall,
-              &hidpiWakeups);
-  std::printf("  the same, ratio 2  %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", hidpiCpu,
-              100.0 * hidpiCpu / hidpiWall, hidpiWakeups);
+  const Measure hidpi = SpawnMeasure(argv[0], "--silent-draw-only", true);
+  std::printf("  the same, ratio 2  %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", hidpi.Cpu,
+              100.0 * hidpi.Cpu / hidpi.Wall, hidpi.Wakeups);
+  const Measure floor = SpawnMeasure(argv[0], "--floor-only", false);
+  std::printf("  floor: bare window %7.3f s   %5.2f %% of wall time, %ld wake-ups, one small repaint each\n", floor.Cpu,
+              100.0 * floor.Cpu / floor.Wall, floor.Wakeups);
 
   // How late the real waits wake: 200 waits of 5 ms, each to its own deadline.
   {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstring>
 
 #include "game/art/art.h"
 
@@ -22,14 +23,43 @@ ClientArea::ClientArea(TForm1& form) : QWidget(&form), Form(form) {
 void ClientArea::paintEvent(QPaintEvent* event) {
   // A screen of another ratio that announced itself by no event of its own.
   if (Form.Surface().devicePixelRatio() != devicePixelRatioF()) Form.ClientResized(size());
-  QPainter p(this);
   const QImage& surface = Form.Surface();
+  if (CopyToBackingStore(event->region())) return;
+  QPainter p(this);
   // Rectangle by rectangle: a ball and a counter changed in one frame are two small copies, not the
   // stretch of the board between them.
   for (const QRect& r : event->region()) DrawPicture(p, r, surface, r);
   // Only a size the surface has not caught up with yet leaves a part that it does not cover.
   for (const QRect& r : event->region() - QRect(QPoint(0, 0), surface.deviceIndependentSize().toSize()))
     p.fillRect(r, Qt::black);
+}
+
+bool ClientArea::CopyToBackingStore(const QRegion& region) {
+  const QImage& surface = Form.Surface();
+  QPoint offset;
+  QPaintDevice* device = redirected(&offset);
+  if (!device || device->devType() != QInternal::Image || sharedPainter()) return false;
+  auto& target = *static_cast<QImage*>(device);
+  const qreal ratio = surface.devicePixelRatio();
+  if (target.format() != surface.format() || target.devicePixelRatio() != ratio || ratio != qRound(ratio)) return false;
+  const int r = qRound(ratio);
+  const QRect covered(QPoint(0, 0), surface.deviceIndependentSize().toSize());
+  const QRect into = target.rect();
+  for (const QRect& logical : region) {
+    const QRect to((logical.topLeft() - offset) * r, logical.size() * r);
+    if (!covered.contains(logical) || !into.contains(to)) return false;
+  }
+  const qsizetype pixelBytes = surface.depth() / 8;
+  for (const QRect& logical : region) {
+    const uchar* source = surface.constScanLine(logical.y() * r) + logical.x() * r * pixelBytes;
+    uchar* dest = target.scanLine((logical.y() - offset.y()) * r) + (logical.x() - offset.x()) * r * pixelBytes;
+    for (int row = 0; row < logical.height() * r; ++row) {
+      std::memcpy(dest, source, std::size_t(logical.width() * r * pixelBytes));
+      source += surface.bytesPerLine();
+      dest += target.bytesPerLine();
+    }
+  }
+  return true;
 }
 
 void ClientArea::resizeEvent(QResizeEvent*) { Form.ClientResized(size()); }

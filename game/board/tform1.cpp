@@ -189,6 +189,7 @@ void TForm1::FormCreate() {
   s.LastBet = 0;
   s.SoundOn = true;
   BallBuffer = Canvas(QSize(31, 31));
+  FallPicture = Canvas(QSize(31, 62));
   s.Spots.fill(ssOpen);
   for (DrawnBall& b : s.Balls) b.Shown = true;
   DrawNumbers(s, Clk);
@@ -254,23 +255,32 @@ QImage TForm1::Canvas(QSize logical) const {
 
 const QImage& TForm1::Pic(const char* name) const { return Picture(QLatin1String(name), Ratio); }
 
-void TForm1::CopyToSurface(int x, int y, const QImage& picture, QSize logical) {
-  const QPointF deviceAt = QPointF(x, y) * Ratio;
+namespace {
+// Copies `picture` opaquely onto `image` with its top-left corner at logical (x, y), row by row, where
+// it covers `logical` in whole device pixels of the same format and ratio: the copy of every frame of
+// the fall, spared the set-up of a painter, which costs more than the copy. False where it cannot.
+bool CopyRows(QImage& image, int x, int y, const QImage& picture, QSize logical) {
+  const qreal ratio = image.devicePixelRatio();
+  const QPointF deviceAt = QPointF(x, y) * ratio;
   const QRect device(deviceAt.toPoint(), picture.size());
-  if (picture.format() == SurfaceImage.format() && picture.devicePixelRatio() == Ratio &&
-      QSizeF(logical) * Ratio == QSizeF(picture.size()) && deviceAt == QPointF(device.topLeft()) &&
-      SurfaceImage.rect().contains(device)) {
-    // The copy of every frame of the fall: an opaque copy of whole device pixels, row by row, spared the
-    // set-up of a painter, which costs more than the copy.
-    const qsizetype pixelBytes = picture.depth() / 8;
-    uchar* to = SurfaceImage.bits() + device.y() * SurfaceImage.bytesPerLine() + device.x() * pixelBytes;
-    const uchar* from = picture.constBits();
-    for (int row = 0; row < device.height(); ++row) {
-      std::memcpy(to, from, std::size_t(device.width() * pixelBytes));
-      to += SurfaceImage.bytesPerLine();
-      from += picture.bytesPerLine();
-    }
-  } else {
+  if (picture.format() != image.format() || picture.devicePixelRatio() != ratio ||
+      QSizeF(logical) * ratio != QSizeF(picture.size()) || deviceAt != QPointF(device.topLeft()) ||
+      !image.rect().contains(device))
+    return false;
+  const qsizetype pixelBytes = picture.depth() / 8;
+  uchar* to = image.bits() + device.y() * image.bytesPerLine() + device.x() * pixelBytes;
+  const uchar* from = picture.constBits();
+  for (int row = 0; row < device.height(); ++row) {
+    std::memcpy(to, from, std::size_t(device.width() * pixelBytes));
+    to += image.bytesPerLine();
+    from += picture.bytesPerLine();
+  }
+  return true;
+}
+}  // namespace
+
+void TForm1::CopyToSurface(int x, int y, const QImage& picture, QSize logical) {
+  if (!CopyRows(SurfaceImage, x, y, picture, logical)) {
     QPainter p(&SurfaceImage);
     DrawPicture(p, QRect(QPoint(x, y), logical), picture);
   }
@@ -284,6 +294,8 @@ void TForm1::ClientResized(QSize size) {
     // Another screen: every picture and buffer is made anew at its resolution.
     Ratio = ratio;
     BallBuffer = Canvas(QSize(31, 31));
+    FallPicture = Canvas(QSize(31, 62));
+    BallSprites.clear();
     ShowButtonPictures();
   }
   SurfaceSize = size;
@@ -454,6 +466,18 @@ void TForm1::PaintStatusLine() {
 // ---- the ball strip ----
 
 void TForm1::PaintBallSprite(int v) {
+  const auto known = BallSprites.constFind(v);
+  if (known != BallSprites.cend()) {
+    BallBuffer = *known;
+    return;
+  }
+  ComposeBallSprite(v);
+  // Between device pixels a ball's edge blends with the ball composed before it: only a whole ratio's
+  // composition depends on the value alone.
+  if (Ratio == qRound(Ratio)) BallSprites.insert(v, BallBuffer);
+}
+
+void TForm1::ComposeBallSprite(int v) {
   QPainter p(&BallBuffer);
   const QRect whole(0, 0, 31, 31);
   if (v == EmptySlot) {
@@ -491,12 +515,22 @@ void TForm1::PrepareFall(int value) {
   // The ball before this one has just been shown as landed, with no paint of its own.
   TellStrip();
   PaintBallSprite(value);
-  FallPicture = Canvas(QSize(31, 62));
-  QPainter p(&FallPicture);
-  DrawPicture(p, QRect(0, 31, 31, 31), BallBuffer);
+  // Only the lower half changes: the upper one stays black, erasing what the step before left.
+  if (!CopyRows(FallPicture, 0, 31, BallBuffer, QSize(31, 31))) {
+    // Between device pixels the ball blends with what is beneath: black, as on a picture made anew.
+    FallPicture = Canvas(QSize(31, 62));
+    QPainter p(&FallPicture);
+    DrawPicture(p, QRect(0, 31, 31, 31), BallBuffer);
+  }
 }
 
-void TForm1::PaintFallStep(int x, int top) { CopyToSurface(x, top, FallPicture, QSize(31, 62)); }
+void TForm1::PaintFallStep(int x, int top) {
+  // The frame is shown at once rather than posted: the step's wake-up then handles no event of its own.
+  if (CopyRows(SurfaceImage, x, top, FallPicture, QSize(31, 62)))
+    Client->repaint(QRect(x, top, 31, 62));
+  else
+    CopyToSurface(x, top, FallPicture, QSize(31, 62));
+}
 
 void TForm1::PaintBonusFrame(int slot, int frame) {
   static const char* const frames[] = {"Image11", "Image16", "Image17", "Image18"};

@@ -5,6 +5,7 @@
 // hands every command to the game's rules (Game), which reach the window back through GameWindow and
 // the sound effects through GameSound, and let time pass through the message pump the window hands them.
 
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -125,7 +126,6 @@ class TForm1 final : public QMainWindow, public GameWindow {
   std::optional<SettingsValues> RefusedSave;
   QImage BallBuffer;
 
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -157,6 +157,8 @@ class TForm1 final : public QMainWindow, public GameWindow {
   const QImage& Pic(const char* name) const;
   // Gives each picture button the picture it holds (normal or lit) at the current ratio.
   void ShowButtonPictures();
+  // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
+  void ComposeBallSprite(int v);
 
   // The spot cursor: arrow keys show and move it, Space picks under it, Escape or a click hides it.
   bool CursorKey(int key);
@@ -205,7 +207,10 @@ class TForm1 final : public QMainWindow, public GameWindow {
   // The look each spot's cell shows on the surface, or -1: whatever erases or replaces the surface sets
   // all to -1, so that the spots are painted again.
   std::array<int, SpotCount> SpotShown;
+  // The fall's picture: black above, the falling ball below, made once per ratio.
   QImage FallPicture;
+  // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
+  QHash<int, QImage> BallSprites;
   std::array<int, 5> LabelWidth{};  // each counter's label, colon included, in the label font
   std::array<int, 5> WordWidth{};   // the same without the colon
   std::array<QString, 5> Shown;     // what each counter shows, glyph by glyph, since the last full repaint
