@@ -66,10 +66,6 @@ QList<SourceEntry> ListSourceFiles(const QString& sourceDir) {
   return out;
 }
 
-void RemoveStaleTemporaryFiles(const QString& folder) {
-  common::RemoveStaleTemporaries(Native(folder), QByteArray(".") + TemporaryCopyPrefix);
-}
-
 QString SystemErrorText(int errnum) {
   switch (errnum) {
     case EACCES:

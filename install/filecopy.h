@@ -34,11 +34,6 @@ QList<SourceEntry> ListSourceFiles(const QString& sourceDir);
 // The name of the temporary files that CopyIntoPlace makes, "." + this + six letters or digits.
 inline constexpr char TemporaryCopyPrefix[] = "install-";
 
-// Removes the temporary files of CopyIntoPlace that a copy cut short left in `folder` (regular files
-// whose names have exactly that form), leaving those a live copy holds locked. A file that cannot be
-// removed leaves a warning.
-void RemoveStaleTemporaryFiles(const QString& folder);
-
 // The file system's message for errno, in the words the installer has always used where one exists.
 QString SystemErrorText(int errnum);
 

@@ -3,6 +3,7 @@
 
 #include "install/filecopy.h"
 #include "common/fonts/fonts.h"
+#include "common/files/files.h"
 #include "common/home/home.h"
 #include "common/windows/placement.h"
 #include "install/installconfig.h"
@@ -22,11 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSet>
 #include <QStyle>
 #include <QWindow>
-#include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace install {
@@ -34,23 +32,6 @@ namespace install {
 namespace {
 
 using common::HomeFolder;
-
-// Creates `path` and its missing parents. Returns 0, or the errno of the creation that failed, which
-// QDir::mkpath does not promise to keep.
-int MakeFolders(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
-  if (::mkdir(native.constData(), 0777) == 0) return 0;
-  int e = errno;
-  if (e == ENOENT) {
-    const QString parent = QFileInfo(path).path();
-    if (parent == path) return e;
-    if (const int p = MakeFolders(parent)) return p;
-    if (::mkdir(native.constData(), 0777) == 0) return 0;
-    e = errno;
-  }
-  if (e == EEXIST && QFileInfo(path).isDir()) return 0;
-  return e;
-}
 
 // An override cursor for the guard's life. Qt keeps them as a stack, so an arrow over the hourglass of a
 // run gives the hourglass back when it ends.
@@ -223,11 +204,7 @@ bool TForm1::CopyDiskette() {
       if (!copy.Destination) throw InstallError{QStringLiteral("Error while copying files !!")};
       // The Windows and system folders always existed; their counterparts here may not yet.
       if (copy.Folder != TargetDir && !QFileInfo(copy.Folder).isDir())
-        if (const int e = MakeFolders(copy.Folder)) throw InstallError{SystemErrorText(e)};
-      if (!CleanedFolders.contains(copy.Folder)) {
-        RemoveStaleTemporaryFiles(copy.Folder);
-        CleanedFolders.insert(copy.Folder);
-      }
+        if (const int e = common::MakeFolders(QFile::encodeName(copy.Folder))) throw InstallError{SystemErrorText(e)};
       CopyOneFile(copy.Name, copy.Source, *copy.Destination, copy.Mode);
       DDEClient.NoteInstalledFile(QFile::decodeName(*copy.Destination));
       if (FileCopied) FileCopied(copy.Name);
@@ -256,7 +233,6 @@ void TForm1::CreateButtonClick() {
   SetOnTop(false);
   // The status line names only files that this run put in place.
   Panel1->clear();
-  CleanedFolders.clear();
   CurrentFloppy = 1;
   do {
     Gauge1->show();

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -75,7 +74,6 @@ class TForm1 : public QDialog {
   QString ProgramFileName;
   std::unique_ptr<InstallDialogs> Dialogs;  // the caller's, with the arrow cursor while they wait
   QString TargetDir;                        // the folder of this run, as DirName named it at Install
-  QSet<QString> CleanedFolders;             // destination folders of this run already rid of unfinished copies
 };
 
 }  // namespace install
