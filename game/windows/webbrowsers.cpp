@@ -40,7 +40,9 @@ class RealBrowsers final : public WebBrowsers {
     QEventLoop verdict;
     QTimer::singleShot(OpenerVerdictMs, &verdict, &QEventLoop::quit);
     QObject::connect(opener, &QProcess::finished, &verdict, &QEventLoop::quit);
-    if (opener->state() != QProcess::NotRunning) verdict.exec();
+    // The player's input waits until the verdict: a window closed or a link clicked meanwhile would delete
+    // or re-enter the window that asked, while it is still inside this call.
+    if (opener->state() != QProcess::NotRunning) verdict.exec(QEventLoop::ExcludeUserInputEvents);
     if (opener->state() != QProcess::NotRunning) {
       // A browser runs in its place: both are left to run on.
       QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);

@@ -13,7 +13,8 @@ class WebBrowsers {
   virtual ~WebBrowsers() = default;
   // Asks the desktop to show `address` in its default browser; true only when a browser took it (the
   // desktop's opener reported success, or runs on with the browser it started), false when the opener is
-  // missing or found no browser. Window events are handled while the opener decides.
+  // missing or found no browser. Window events other than the player's input are handled while the opener
+  // decides; that input is handled after the call.
   virtual bool OpenDefault(const QUrl& address) = 0;
   // Starts the second browser program detached, with `address` as its one argument and no shell between;
   // false when it could not be started, with the program and the platform's reason in *error ("prog:
