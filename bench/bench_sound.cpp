@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game/sound/sounds.h"
+#include "tests/support/wavebytes.h"
 
 using namespace talvix;
 
@@ -48,21 +49,7 @@ QByteArray Tick(double decayMs = 4, int ms = 60) {
     const qint16 s = qToLittleEndian(static_cast<qint16>(v * 32767));
     data.append(reinterpret_cast<const char*>(&s), 2);
   }
-  QByteArray w("RIFF");
-  auto u32 = [&w](quint32 v) {
-    v = qToLittleEndian(v);
-    w.append(reinterpret_cast<const char*>(&v), 4);
-  };
-  auto u16 = [&w](quint16 v) {
-    v = qToLittleEndian(v);
-    w.append(reinterpret_cast<const char*>(&v), 2);
-  };
-  u32(static_cast<quint32>(36 + data.size()));
-  w.append("WAVEfmt ");
-  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-  w.append("data");
-  u32(static_cast<quint32>(data.size()));
-  return w + data;
+  return WaveBytes(data, 1, rate, 2);
 }
 
 QString Run(const QString& tool, const QStringList& args) {

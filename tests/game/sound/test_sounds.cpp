@@ -29,6 +29,7 @@
 
 #include "game/sound/sounds.h"
 #include "tests/support/patience.h"
+#include "tests/support/wavebytes.h"
 
 using namespace talvix;
 
@@ -120,28 +121,8 @@ QByteArray Wave(const std::vector<Part>& parts, bool floating = false, double de
       }
     }
   }
-  QByteArray w("RIFF");
-  auto u32 = [&w](quint32 v) {
-    v = qToLittleEndian(v);
-    w.append(reinterpret_cast<const char*>(&v), 4);
-  };
-  auto u16 = [&w](quint16 v) {
-    v = qToLittleEndian(v);
-    w.append(reinterpret_cast<const char*>(&v), 2);
-  };
-  u32(static_cast<quint32>(36 + data.size()));
-  w.append("WAVEfmt ");
-  u32(16);
-  u16(floating ? 3 : 1);
-  u16(1);
   const int claimed = headerRate ? headerRate : rate;
-  u32(static_cast<quint32>(claimed));
-  u32(static_cast<quint32>(claimed * bytes));
-  u16(bytes);
-  u16(static_cast<quint16>(bytes * 8));
-  w.append("data");
-  u32(static_cast<quint32>(data.size()));
-  return w + data;
+  return WaveBytes(data, floating ? 3 : 1, static_cast<quint32>(claimed), bytes);
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
