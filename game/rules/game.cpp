@@ -16,6 +16,12 @@ namespace {
 constexpr std::int32_t MaxCredits = std::numeric_limits<std::int32_t>::max();
 constexpr int BetLimit = 10;
 
+// The durations of the draw and the bonus spin at the normal pace; Paced() applies the draw speed.
+constexpr double FallStepMs = 25;   // one step of a falling ball
+constexpr double PauseStepMs = 10;  // the pause after ball i lasts i + 1 of these
+constexpr double BonusSpinMs = 2000;
+constexpr double SpinFrameMs = 100;  // one quarter turn of the bonus ball
+
 const QString NoSpotMessage = QStringLiteral("You must pick at least one spot before starting!");
 const QString NoBetMessage = QStringLiteral("You must place a bet before starting!");
 const QString TooManyMessage = QStringLiteral("You cannot select more than 10 numbers!");
@@ -31,7 +37,7 @@ std::int32_t SaturatingAdd(std::int32_t value, std::int64_t amount) {
 
 Game::Game(GameWindow& window, GameSound& sound, MessagePump& pump, const Clock& clock)
     : Timer1(pump.CreateTimer(200, [this] { Timer1Timer(); })),
-      Timer3(pump.CreateTimer(100, [this] { Timer3Timer(); })),
+      Timer3(pump.CreateTimer(static_cast<int>(SpinFrameMs), [this] { Timer3Timer(); })),
       Window(window),
       Sound(sound),
       Pump(pump),
@@ -71,7 +77,7 @@ void Game::StartBtnClick() {
     Window.Tell(rnBonusSpot, b);
     PlayBonusSound();
     Timer3->SetRunning(true);
-    WaitSeconds(2.0);
+    WaitSeconds(Paced(BonusSpinMs) / 1000.0);
     Timer3->SetRunning(false);
     Window.PaintBonusFrame(State.BonusSlot % 100, 0);
     if (b >= 0) {
@@ -88,6 +94,7 @@ void Game::StartBtnClick() {
   else
     CountUpWin(win);
 
+  LastRoundPicks = CountPicks(State);
   State.LastBet = State.Bet;
   State.Bet = 0;
   State.RoundRunning = false;
@@ -121,7 +128,8 @@ void Game::AnimateDraw() {
   State.Hits = 0;
   State.BonusDrawn = false;
   PaintHitsCounter();
-  int pauseMs = 0;
+  double pauseMs = 0;
+  int steps = 0;
   for (int i = 0; i < BallCount; ++i) {
     const QRect slot = StripSlot(i);
     const int target = slot.top();
@@ -129,19 +137,22 @@ void Game::AnimateDraw() {
     Window.PrepareFall(State.Ball(i).Number);
     std::int64_t last = Ticks();
     while (offset < target) {
-      if (Ticks() - last >= 25) {
+      // Whole ticks that add up to the paced steps, so that no fraction of a step is lost at double speed.
+      const int step = Paced(FallStepMs * (steps + 1)) - Paced(FallStepMs * steps);
+      if (Ticks() - last >= step) {
+        ++steps;
         last = Ticks();
         offset = std::min(offset + 31, target);
         Window.PaintFallStep(slot.left(), offset - 31);
         Pump.ProcessMessages();
       } else {
-        Pump.WaitForMessages(last + 25);
+        Pump.WaitForMessages(last + step);
       }
     }
     PlayBallSound();
-    pauseMs += 10;
+    pauseMs += PauseStepMs;
     ScoreBall(i);
-    WaitSeconds(pauseMs / 1000.0);
+    WaitSeconds(Paced(pauseMs) / 1000.0);
     State.Ball(i).Shown = true;
     // A full repaint during the pause showed the slot empty; from now on it shows the ball.
     Window.PaintStripSlot(i);
@@ -176,7 +187,7 @@ void Game::WaitSeconds(double seconds) {
 }
 
 void Game::Timer1Timer() {
-  State.FlashPhase = !State.FlashPhase;
+  State.FlashPhase = SteadyHits || !State.FlashPhase;
   const SpotState look = State.FlashPhase ? ssPicked : ssDrawn;
   for (const std::int32_t hit : State.HitList)
     if (hit >= 0) Window.PaintSpot(hit, look);
@@ -193,9 +204,10 @@ void Game::Timer3Timer() {
   Window.PaintBonusFrame(slot, State.BonusSlot / 100);
 }
 
-void Game::FormMouseDown(int x, int y) {
+void Game::FormMouseDown(int x, int y) { ClickSpot(SpotAt(x, y)); }
+
+void Game::ClickSpot(int i) {
   if (State.RoundRunning) return;
-  const int i = SpotAt(x, y);
   if (i >= 0) {
     State.Hits = 0;
     ClearRoundMarks();
@@ -217,6 +229,17 @@ void Game::FormMouseDown(int x, int y) {
   PaintHitsCounter();
   PaintSpotsCounter();
 }
+
+void Game::SetDrawSpeed(double speed) {
+  const double paced = speed == 0.5 || speed == 2 ? speed : 1;
+  if (State.RoundRunning || paced == Speed) return;
+  Speed = paced;
+  const bool spinning = Timer3->Running();
+  Timer3 = Pump.CreateTimer(Paced(SpinFrameMs), [this] { Timer3Timer(); });
+  Timer3->SetRunning(spinning);
+}
+
+int Game::Paced(double ms) const { return static_cast<int>(std::lround(ms / Speed)); }
 
 void Game::ClearRoundMarks() {
   if (!Timer1->Running()) return;

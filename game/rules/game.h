@@ -27,9 +27,19 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   GameState State;
-  // Both stopped at first. Timer1 flashes the hits every 200 ms, Timer3 spins the bonus ball every 100 ms.
+  // Both stopped at first. Timer1 flashes the hits every 200 ms, Timer3 spins the bonus ball every 100 ms
+  // (at the draw speed).
   const std::unique_ptr<PumpTimer> Timer1;
-  const std::unique_ptr<PumpTimer> Timer3;
+  std::unique_ptr<PumpTimer> Timer3;
+
+  // Hits keep the picked look instead of flashing; off, they flash.
+  bool SteadyHits = false;
+  // The pace of the draw and the bonus spin: 0.5, 1 (the default) or 2; any other value counts as 1.
+  // Between rounds only: during a round it changes nothing.
+  void SetDrawSpeed(double speed);
+  double DrawSpeed() const { return Speed; }
+  // The spots picked when the last round was settled; 0 before the first round.
+  int LastRoundPicks = 0;
 
   // The round.
   void StartBtnClick();
@@ -41,6 +51,8 @@ class Game {
 
   // The board and the bet controls.
   void FormMouseDown(int x, int y);
+  // A click on spot 0 ≤ index < SpotCount, or on no spot for −1.
+  void ClickSpot(int index);
   void ClearRoundMarks();
   void ClearBtnClick();
   void Bet1Click();
@@ -73,11 +85,14 @@ class Game {
   void PaintBetCounter();
   void PaintWinningsCounter(std::int64_t amount);
   std::int64_t Ticks() const { return Clk.Ticks(); }
+  // A duration of the draw or the bonus spin, in ms at the normal pace, at the draw speed.
+  int Paced(double ms) const;
 
   GameWindow& Window;
   GameSound& Sound;
   MessagePump& Pump;
   const Clock& Clk;
+  double Speed = 1;
 };
 
 }  // namespace talvix
