@@ -12,8 +12,10 @@ namespace talvix {
 namespace {
 constexpr int TileWidth = 48;
 constexpr int TileHeight = 32;
-// The tile's face: inside the 1-pixel outline, left of and above the 4-pixel band.
+// The tile's face: inside the 1-pixel outline, up to the 4-pixel band with its mitred ends.
 const QRectF Face(1, 1, 42, 26);
+const QPolygonF FaceOutline({QPointF(1, 1), QPointF(47, 1), QPointF(43, 5), QPointF(43, 27), QPointF(5, 27),
+                             QPointF(1, 31)});
 // The frame of a hit and of the bonus hit: 5 pixels wide along the face's edges.
 constexpr qreal FrameWidth = 5;
 
@@ -34,7 +36,8 @@ QString PictureOf(SpotLook look) {
 
 void Frame(QPainter& p, const QColor& colour) {
   QPainterPath ring;
-  ring.addRect(Face);
+  ring.addPolygon(FaceOutline);
+  ring.closeSubpath();
   ring.addRect(Face.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth));
   ring.setFillRule(Qt::OddEvenFill);
   p.fillPath(ring, colour);
@@ -43,10 +46,12 @@ void Frame(QPainter& p, const QColor& colour) {
 // Stripes at 45 degrees, 3 of every 6 pixels of each row, over the face.
 void Stripes(QPainter& p, const QColor& colour) {
   p.save();
-  p.setClipRect(Face);
+  QPainterPath face;
+  face.addPolygon(FaceOutline);
+  p.setClipPath(face);
   QPainterPath stripes;
   const qreal h = Face.height();
-  for (qreal x = Face.left() - h; x < Face.right(); x += 6)
+  for (qreal x = Face.left() - h; x < Face.right() + 4; x += 6)
     stripes.addPolygon(QPolygonF({QPointF(x, Face.bottom()), QPointF(x + 3, Face.bottom()),
                                   QPointF(x + 3 + h, Face.top()), QPointF(x + h, Face.top())}));
   p.fillPath(stripes, colour);
