@@ -29,9 +29,10 @@ const QString Key = QStringLiteral("reduced-motion");
 std::optional<bool> PortalValue(QVariant v) {
   while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
     v = v.value<QDBusVariant>().variant();
-  bool ok = false;
-  const uint n = v.toUInt(&ok);
-  if (!ok || n > 1) return std::nullopt;
+  // A number, as the portal sends it; a text that looks like one is nonsense from a broken portal.
+  if (v.typeId() != QMetaType::UInt && v.typeId() != QMetaType::Int) return std::nullopt;
+  const qlonglong n = v.toLongLong();
+  if (n != 0 && n != 1) return std::nullopt;
   return n == 1;
 }
 }  // namespace

@@ -67,8 +67,7 @@ class TestShapedTile : public QObject {
     for (qreal ratio : {1.0, 1.5, 2.0})
       for (std::size_t i = 0; i < std::size(AllLooks); ++i)
         for (std::size_t j = i + 1; j < std::size(AllLooks); ++j)
-          QTest::addRow("%s-%s@%g", Name(AllLooks[i]), Name(AllLooks[j]), ratio)
-              << AllLooks[i] << AllLooks[j] << ratio;
+          QTest::addRow("%s-%s@%g", Name(AllLooks[i]), Name(AllLooks[j]), ratio) << AllLooks[i] << AllLooks[j] << ratio;
   }
   void pairsDifferInGrey() {
     QFETCH(SpotLook, a);
