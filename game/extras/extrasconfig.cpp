@@ -9,6 +9,7 @@
 #include "common/files/files.h"
 #include "common/home/home.h"
 #include "game/extras/extraslog.h"
+#include "game/rules/game.h"
 
 namespace talvix {
 
@@ -150,6 +151,15 @@ bool SaveExtras(const QByteArray& path, const ExtrasConfig& config) {
       common::ReplaceFile(path, written.readAll(), {".extras.conf.", common::Links::Follow, {}});
   if (!r.ok()) qCWarning(lcExtras).noquote() << shown << "is not saved:" << r.Reason();
   return r.ok();
+}
+
+bool SteadyHitsOf(const ExtrasConfig& config, bool desktopReducedMotion) {
+  return config.SteadyHits.value_or(desktopReducedMotion);
+}
+
+void ApplyToGame(const ExtrasConfig& config, bool desktopReducedMotion, Game& game) {
+  game.SteadyHits = config.Enabled && SteadyHitsOf(config, desktopReducedMotion);
+  game.SetDrawSpeed(config.Enabled ? config.DrawSpeed : 1);
 }
 
 }  // namespace talvix

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <set>
 
+#include "game/extras/extrasconfig.h"
 #include "game/extras/playrounds.h"
 #include "game/extras/quickpick.h"
 #include "game/rules/countertext.h"
@@ -12,6 +13,8 @@
 #include "tests/game/rules/virtualwindow.h"
 
 using namespace talvix;
+
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 const TimeOfDay BonusTime{12, 34, 56, 789};  // its draw brings the bonus ball out as ball 13
@@ -120,6 +123,35 @@ class TestExtrasRound : public QObject {
     w.G.StartBtnClick();
     QCOMPARE(w.G.DrawSpeed(), 1.0);
     QCOMPARE(w.SoundTimes(seBall).back() - w.FallStarts[0], std::int64_t{130 * 25 + 1900});
+  }
+
+  void extrasOffLeaveTheClassicPace_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<std::optional<bool>>("steadyChoice");
+    QTest::addColumn<bool>("desktopReduced");
+    QTest::addColumn<bool>("steady");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("off, all chosen") << false << std::optional<bool>(true) << true << false << 1.0;
+    QTest::newRow("on, chosen steady") << true << std::optional<bool>(true) << false << true << 2.0;
+    QTest::newRow("on, chosen flashing") << true << std::optional<bool>(false) << true << false << 2.0;
+    QTest::newRow("on, the desktop's") << true << std::optional<bool>() << true << true << 2.0;
+  }
+  void extrasOffLeaveTheClassicPace() {
+    QFETCH(bool, enabled);
+    QFETCH(std::optional<bool>, steadyChoice);
+    QFETCH(bool, desktopReduced);
+    QFETCH(bool, steady);
+    QFETCH(double, speed);
+    ExtrasConfig c;
+    c.Enabled = enabled;
+    c.SteadyHits = steadyChoice;
+    c.DrawSpeed = 2;
+    VirtualWindow w;
+    w.G.SetDrawSpeed(0.5);
+    w.G.SteadyHits = !steady;
+    ApplyToGame(c, desktopReduced, w.G);
+    QCOMPARE(w.G.SteadyHits, steady);
+    QCOMPARE(w.G.DrawSpeed(), speed);
   }
 
   void steadyHits_data() {
