@@ -15,9 +15,9 @@
 namespace talvix {
 
 namespace {
-constexpr int PortalTimeoutMs = 1000;
-constexpr int ProgramTimeoutMs = 1000;
 constexpr qint64 KdeglobalsLimit = 1024 * 1024;
+// A killed program is gone at once; the wait only collects it.
+constexpr int PatienceAfterKillMs = 5000;
 
 const QString Portal = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -37,12 +37,12 @@ std::optional<bool> PortalValue(QVariant v) {
 }
 }  // namespace
 
-std::optional<bool> PortalReducedMotion(const QDBusConnection& bus) {
+std::optional<bool> PortalReducedMotion(const QDBusConnection& bus, int timeoutMs) {
   if (!bus.isConnected()) return std::nullopt;
   for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
     QDBusMessage call = QDBusMessage::createMethodCall(Portal, PortalPath, PortalSettings, method);
     call << Namespace << Key;
-    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, PortalTimeoutMs);
+    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
       if (const auto v = PortalValue(reply.arguments().constFirst())) return v;
       qCDebug(lcExtras) << "The settings portal's" << Key << "is not understood";
@@ -57,7 +57,7 @@ std::optional<bool> PortalReducedMotion(const QDBusConnection& bus) {
   return std::nullopt;
 }
 
-std::optional<bool> GnomeReducedMotion(const QString& gsettings) {
+std::optional<bool> GnomeReducedMotion(const QString& gsettings, int timeoutMs) {
   const QString program = QStandardPaths::findExecutable(gsettings);
   if (program.isEmpty()) return std::nullopt;
   QProcess p;
@@ -65,10 +65,10 @@ std::optional<bool> GnomeReducedMotion(const QString& gsettings) {
   p.setStandardInputFile(QProcess::nullDevice());
   p.start(program,
           {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations")});
-  if (!p.waitForFinished(ProgramTimeoutMs)) {
+  if (!p.waitForFinished(timeoutMs)) {
     qCDebug(lcExtras) << program << "did not answer in time";
     p.kill();
-    p.waitForFinished(ProgramTimeoutMs);
+    p.waitForFinished(PatienceAfterKillMs);
     return std::nullopt;
   }
   if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;

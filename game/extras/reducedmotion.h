@@ -14,10 +14,14 @@
 
 namespace talvix {
 
+// The desktop is asked at start-up: a source that has not answered within a second is not waited for.
+inline constexpr int DesktopAnswerMs = 1000;
+
 // The portal's answer on `bus`: nullopt when no portal answers or it has no reduced-motion key.
-std::optional<bool> PortalReducedMotion(const QDBusConnection& bus);
-// `gsettings` run as a program (found on PATH, fixed arguments, no shell), for at most a second.
-std::optional<bool> GnomeReducedMotion(const QString& gsettings = QStringLiteral("gsettings"));
+std::optional<bool> PortalReducedMotion(const QDBusConnection& bus, int timeoutMs = DesktopAnswerMs);
+// `gsettings` run as a program (found on PATH, fixed arguments, no shell), for at most `timeoutMs`.
+std::optional<bool> GnomeReducedMotion(const QString& gsettings = QStringLiteral("gsettings"),
+                                       int timeoutMs = DesktopAnswerMs);
 // The kdeglobals file in the configuration home `configHome`.
 std::optional<bool> KdeReducedMotion(const QByteArray& configHome);
 

@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "game/extras/extrasconfig.h"
@@ -139,9 +141,30 @@ class TestExtrasConfig : public QObject {
     if (kind == "fifo") QCOMPARE(::mkfifo(path.constData(), 0600), 0);
     if (kind == "large") QVERIFY(Write(Path(), "[Extras]\nEnabled=true\n" + QByteArray(1 << 20, '#')));
     if (kind == "unreadable") {
-      if (::geteuid() == 0) QSKIP("root reads a file without read permission");
       QVERIFY(Write(Path(), "[Extras]\nEnabled=true\n"));
       QCOMPARE(::chmod(path.constData(), 0), 0);
+      // Root reads any file: the load then runs as the user nobody in a child, which exits with 0 when it
+      // got the defaults and a warning.
+      if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) QSKIP("no user nobody to read as");
+        QCOMPARE(::chmod(QFile::encodeName(Dir.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(Dir.filePath(QStringLiteral("talvix"))).constData(), 0755), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+          if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+          static bool warned = false;
+          qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            warned = warned || (type == QtWarningMsg && text.contains(QLatin1String("is not read")));
+          });
+          ::_exit(LoadExtras(path) == ExtrasConfig{} && warned ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        return;
+      }
     }
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not read")));
     QCOMPARE(LoadExtras(path), ExtrasConfig{});

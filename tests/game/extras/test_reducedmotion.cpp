@@ -88,12 +88,14 @@ class TestReducedMotion : public QObject {
       portal.emplace(args);
       QVERIFY(portal->WaitUntilOnTheBus());
     }
-    QCOMPARE(PortalReducedMotion(QDBusConnection::sessionBus()), expected);
+    QCOMPARE(PortalReducedMotion(QDBusConnection::sessionBus(), PatienceMs), expected);
   }
 
   void gsettings_data() {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<std::optional<bool>>("expected");
+    // A program that answers is given all the patience a busy machine may need; the one that never
+    // answers, the game's own second.
     QTest::newRow("animations off") << QByteArray("echo false") << std::optional<bool>(true);
     QTest::newRow("animations on") << QByteArray("echo true") << std::optional<bool>(false);
     QTest::newRow("no such schema") << QByteArray("echo 'No such schema' >&2; exit 1") << Unknown;
@@ -108,7 +110,9 @@ class TestReducedMotion : public QObject {
     QFile::remove(argsFile);
     QVERIFY(Write(program, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + QFile::encodeName(argsFile) + "'\n" + script + "\n",
                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(GnomeReducedMotion(program), expected);
+    const bool never = script.startsWith("exec sleep");
+    QCOMPARE(GnomeReducedMotion(program, never ? DesktopAnswerMs : PatienceMs), expected);
+    if (never) return;  // killed, perhaps before it wrote its arguments
     QFile args(argsFile);
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(args.readAll(), QByteArray("get|org.gnome.desktop.interface|enable-animations|"));
