@@ -10,6 +10,7 @@
 #include "game/rules/countertext.h"
 #include "game/rules/draw.h"
 #include "game/rules/payout.h"
+#include "tests/game/rules/drawfixture.h"
 #include "tests/game/rules/virtualwindow.h"
 
 using namespace talvix;
@@ -17,36 +18,7 @@ using namespace talvix;
 Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
-const TimeOfDay BonusTime{12, 34, 56, 789};  // its draw brings the bonus ball out as ball 13
-
-std::vector<int> DrawAt(TimeOfDay t) {
-  VirtualWindow w;
-  w.Time = t;
-  GameState s;
-  DrawNumbers(s, w);
-  std::vector<int> values;
-  for (const DrawnBall& b : s.Balls) values.push_back(b.Number);
-  return values;
-}
-
-// The first time of day from 9:00 whose draw has no bonus ball.
-TimeOfDay NoBonusTime() {
-  for (int ms = 0;; ++ms) {
-    const TimeOfDay t{9, 0, ms / 1000, ms % 1000};
-    const std::vector<int> draw = DrawAt(t);
-    if (std::find(draw.begin(), draw.end(), BonusBall) == draw.end()) return t;
-  }
-}
 const TimeOfDay PlainTime = NoBonusTime();
-
-// Picks `hits` spots that the draw at `t` brings out and `misses` that it does not.
-void Pick(GameState& s, TimeOfDay t, int hits, int misses) {
-  const std::vector<int> draw = DrawAt(t);
-  for (int v : draw)
-    if (hits > 0 && v != BonusBall) s.Spots[v] = ssPicked, --hits;
-  for (int v = 0; v < SpotCount && misses > 0; ++v)
-    if (std::find(draw.begin(), draw.end(), v) == draw.end()) s.Spots[v] = ssPicked, --misses;
-}
 
 struct Timeline {
   std::vector<std::pair<SoundEffect, std::int64_t>> Sounds;
@@ -80,7 +52,7 @@ class TestExtrasRound : public QObject {
     w.G.SetDrawSpeed(speed);
     QCOMPARE(w.G.DrawSpeed(), speed);
     w.Time = BonusTime;
-    Pick(w.G.State, w.Time, 3, 0);
+    PickFromDraw(w.G.State, w.Time, 3, 0);
     w.G.State.Bet = 1;
     w.G.State.Credits = 999;
     w.G.StartBtnClick();
@@ -117,7 +89,7 @@ class TestExtrasRound : public QObject {
     VirtualWindow w;
     w.G.SetDrawSpeed(3);
     QCOMPARE(w.G.DrawSpeed(), 1.0);
-    Pick(w.G.State, PlainTime, 0, 1);
+    PickFromDraw(w.G.State, PlainTime, 0, 1);
     w.G.State.Bet = 1;
     w.At(w.Now + 100, [&] { w.G.SetDrawSpeed(2); });
     w.G.StartBtnClick();
@@ -164,7 +136,7 @@ class TestExtrasRound : public QObject {
     VirtualWindow w;
     w.G.SteadyHits = steady;
     w.Time = PlainTime;
-    Pick(w.G.State, w.Time, 3, 2);
+    PickFromDraw(w.G.State, w.Time, 3, 2);
     w.G.State.Bet = 1;
     w.G.StartBtnClick();
     const std::set<int> hits(w.G.State.HitList.begin(), w.G.State.HitList.begin() + 3);
@@ -232,7 +204,7 @@ class TestExtrasRound : public QObject {
   void quickPickUsesTheRulesPickingAndLeavesTheDrawAlone() {
     VirtualWindow w;
     w.Time = PlainTime;
-    Pick(w.G.State, w.Time, 2, 2);
+    PickFromDraw(w.G.State, w.Time, 2, 2);
     w.G.State.Bet = 1;
     w.G.StartBtnClick();
     QVERIFY(w.G.Timer1->Running());
@@ -262,7 +234,7 @@ class TestExtrasRound : public QObject {
 
   void quickPickDuringARoundDoesNothing() {
     VirtualWindow w;
-    Pick(w.G.State, PlainTime, 0, 2);
+    PickFromDraw(w.G.State, PlainTime, 0, 2);
     w.G.State.Bet = 1;
     QuickPicker picker(1);
     std::vector<int> during{-1};
@@ -277,7 +249,7 @@ class TestExtrasRound : public QObject {
     VirtualWindow a, b;
     for (VirtualWindow* w : {&a, &b}) {
       w->Time = BonusTime;
-      Pick(w->G.State, w->Time, 2, 1);
+      PickFromDraw(w->G.State, w->Time, 2, 1);
       w->G.State.LastBet = 3;
     }
     PlayRounds play(a.G, N, 0);
@@ -319,7 +291,7 @@ class TestExtrasRound : public QObject {
     QFETCH(int, notices);
     VirtualWindow w;
     w.Time = PlainTime;
-    Pick(w.G.State, w.Time, 0, 2);  // never a hit: every round loses its stake
+    PickFromDraw(w.G.State, w.Time, 0, 2);  // never a hit: every round loses its stake
     w.G.State.Credits = credits;
     w.G.State.LastBet = lastBet;
     PlayRounds play(w.G, 10, lossLimit);
@@ -334,7 +306,7 @@ class TestExtrasRound : public QObject {
   void playRoundsReportsWhereItStands() {
     VirtualWindow w;
     w.Time = PlainTime;
-    Pick(w.G.State, w.Time, 0, 1);
+    PickFromDraw(w.G.State, w.Time, 0, 1);
     w.G.State.LastBet = 2;
     PlayRounds play(w.G, 3, 0);
     QStringList captions, announcements;

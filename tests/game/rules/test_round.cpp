@@ -6,51 +6,16 @@
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
 #include "game/rules/payout.h"
+#include "tests/game/rules/drawfixture.h"
 #include "tests/game/rules/virtualwindow.h"
 
 using namespace talvix;
 
 namespace {
-const TimeOfDay BonusTime{12, 34, 56, 789};  // its draw brings the bonus ball out as ball 13
-
 const QString NoSpot = QStringLiteral("You must pick at least one spot before starting!");
 const QString NoBet = QStringLiteral("You must place a bet before starting!");
 const QString TooMany = QStringLiteral("You cannot select more than 10 numbers!");
 const QString NoCredits = QStringLiteral("You are out of credits to bet;  why not borrow some!");
-
-std::vector<int> DrawAt(TimeOfDay t) {
-  VirtualWindow w;
-  w.Time = t;
-  GameState s;
-  DrawNumbers(s, w);
-  std::vector<int> values;
-  for (const DrawnBall& b : s.Balls) values.push_back(b.Number);
-  return values;
-}
-
-bool HasBonus(const std::vector<int>& draw) { return std::find(draw.begin(), draw.end(), BonusBall) != draw.end(); }
-
-TimeOfDay NoBonusTime() {
-  for (int ms = 0;; ++ms) {
-    const TimeOfDay t{9, 0, ms / 1000, ms % 1000};
-    if (!HasBonus(DrawAt(t))) return t;
-  }
-}
-
-// Picks `hits` spots that the draw at `t` brings out and `misses` that it does not.
-void PickFromDraw(GameState& s, TimeOfDay t, int hits, int misses) {
-  const std::vector<int> draw = DrawAt(t);
-  for (int v : draw)
-    if (hits > 0 && v != BonusBall) {
-      s.Spots[v] = ssPicked;
-      --hits;
-    }
-  for (int v = 0; v < SpotCount && misses > 0; ++v)
-    if (std::find(draw.begin(), draw.end(), v) == draw.end()) {
-      s.Spots[v] = ssPicked;
-      --misses;
-    }
-}
 
 // Plays one round at `t` with `hits` picks that its draw brings out and `misses` that it does not, and a
 // bet of `bet` already taken from the credits.
