@@ -20,27 +20,27 @@ bool PlayRounds::CanStart() const {
   return s.Bet > 0 || (s.LastBet >= 1 && s.Credits >= s.LastBet);
 }
 
-PlayRounds::Stop PlayRounds::Run(const std::function<void()>& progress) {
-  if (Active || G.State.RoundRunning) return spNone;
+PlayRounds::PlayEnd PlayRounds::Run(const std::function<void()>& progress) {
+  if (Active || G.State.RoundRunning) return peNone;
   Active = true;
   Asked = false;
   StartBalance = Balance(G.State);
-  Stop why = spDone;
+  PlayEnd why = peDone;
   for (Current = 1; Current <= Total; ++Current) {
     if (Current > 1 && Asked) {
-      why = spAsked;
+      why = peAsked;
       break;
     }
     if (!CanStart()) {
       // Start's own notice says why, once, for the first round only; later rounds end quietly.
       if (Current == 1) G.StartBtnClick();
-      why = Current == 1 ? spRefused : spCredits;
+      why = Current == 1 ? peRefused : peCredits;
       break;
     }
     if (progress) progress();
     G.StartBtnClick();
     if (LossLimit > 0 && -Net() >= LossLimit) {
-      why = Current < Total ? spLossLimit : spDone;
+      why = Current < Total ? peLossLimit : peDone;
       break;
     }
   }

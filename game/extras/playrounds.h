@@ -15,16 +15,18 @@ namespace talvix {
 
 class PlayRounds {
  public:
-  enum Stop { spNone, spDone, spAsked, spCredits, spLossLimit, spRefused };
+  // Why Run returned: every round played, a stop asked, the credits short of the stake, the loss limit
+  // reached, or a first round that Start refused (its notice shown); peNone when it was already running.
+  enum PlayEnd { peNone, peDone, peAsked, peCredits, peLossLimit, peRefused };
 
   // `rounds` ≥ 1; `lossLimit` 0 for none, else the credits that may be lost before it stops.
   PlayRounds(Game& game, int rounds, int lossLimit);
 
   // Plays the rounds; returns after the last one, with why it stopped. `progress` is called as each round
   // begins, for the window's caption and announcement.
-  Stop Run(const std::function<void()>& progress = {});
+  PlayEnd Run(const std::function<void()>& progress = {});
   // Asked from a key or a click during a round: no new round after the one in play.
-  void RequestStop() { Asked = true; }
+  void Stop() { Asked = true; }
   bool Running() const { return Active; }
 
   int Round() const { return Current; }  // 1..N while running

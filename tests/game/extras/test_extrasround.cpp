@@ -253,7 +253,7 @@ class TestExtrasRound : public QObject {
       w->G.State.LastBet = 3;
     }
     PlayRounds play(a.G, N, 0);
-    QCOMPARE(play.Run(), PlayRounds::spDone);
+    QCOMPARE(play.Run(), PlayRounds::peDone);
     for (int i = 0; i < N; ++i) b.G.StartBtnClick();
     QCOMPARE(Of(a), Of(b));
     QCOMPARE(a.Now, b.Now);
@@ -273,13 +273,13 @@ class TestExtrasRound : public QObject {
     QTest::addColumn<int>("notices");
     // A round lasts about 5.4 s here: no win, so no count-up.
     QTest::newRow("stop asked in round 2")
-        << 1000 << 1 << 0 << std::int64_t{7000} << 2 << int(PlayRounds::spAsked) << 0;
-    QTest::newRow("stop asked in round 1") << 1000 << 1 << 0 << std::int64_t{100} << 1 << int(PlayRounds::spAsked) << 0;
-    QTest::newRow("credits for three") << 3 << 1 << 0 << std::int64_t{0} << 3 << int(PlayRounds::spCredits) << 0;
-    QTest::newRow("credits for none") << 1 << 2 << 0 << std::int64_t{0} << 0 << int(PlayRounds::spRefused) << 1;
-    QTest::newRow("loss limit") << 100 << 2 << 5 << std::int64_t{0} << 3 << int(PlayRounds::spLossLimit) << 0;
+        << 1000 << 1 << 0 << std::int64_t{7000} << 2 << int(PlayRounds::peAsked) << 0;
+    QTest::newRow("stop asked in round 1") << 1000 << 1 << 0 << std::int64_t{100} << 1 << int(PlayRounds::peAsked) << 0;
+    QTest::newRow("credits for three") << 3 << 1 << 0 << std::int64_t{0} << 3 << int(PlayRounds::peCredits) << 0;
+    QTest::newRow("credits for none") << 1 << 2 << 0 << std::int64_t{0} << 0 << int(PlayRounds::peRefused) << 1;
+    QTest::newRow("loss limit") << 100 << 2 << 5 << std::int64_t{0} << 3 << int(PlayRounds::peLossLimit) << 0;
     QTest::newRow("loss limit at the last round")
-        << 100 << 2 << 20 << std::int64_t{0} << 10 << int(PlayRounds::spDone) << 0;
+        << 100 << 2 << 20 << std::int64_t{0} << 10 << int(PlayRounds::peDone) << 0;
   }
   void playRoundsStops() {
     QFETCH(int, credits);
@@ -295,7 +295,7 @@ class TestExtrasRound : public QObject {
     w.G.State.Credits = credits;
     w.G.State.LastBet = lastBet;
     PlayRounds play(w.G, 10, lossLimit);
-    if (stopAt) w.At(w.Now + stopAt, [&] { play.RequestStop(); });
+    if (stopAt) w.At(w.Now + stopAt, [&] { play.Stop(); });
     QCOMPARE(int(play.Run()), why);
     QCOMPARE(w.CountSounds(seBall), 20 * played);
     QCOMPARE(int(w.Notices.size()), notices);
