@@ -193,9 +193,10 @@ void Game::Timer3Timer() {
   Window.PaintBonusFrame(slot, State.BonusSlot / 100);
 }
 
-void Game::FormMouseDown(int x, int y) {
+void Game::FormMouseDown(int x, int y) { ToggleSpot(SpotAt(x, y)); }
+
+void Game::ToggleSpot(int i) {
   if (State.RoundRunning) return;
-  const int i = SpotAt(x, y);
   if (i >= 0) {
     State.Hits = 0;
     ClearRoundMarks();

@@ -41,6 +41,9 @@ class Game {
 
   // The board and the bet controls.
   void FormMouseDown(int x, int y);
+  // What a click on spot `index` does, for a spot picked without the mouse; −1, a click beside every spot,
+  // toggles nothing and paints the hits and spots counters as any click does.
+  void ToggleSpot(int index);
   void ClearRoundMarks();
   void ClearBtnClick();
   void Bet1Click();

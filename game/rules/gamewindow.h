@@ -14,6 +14,7 @@ namespace talvix {
 
 // The five counters of the status line.
 enum CounterKind { ckCredits, ckSpots, ckBet, ckHits, ckWinnings };
+inline constexpr int CounterCount = ckWinnings + 1;
 
 // The moments of a round that the board does not show by painting alone, for a player who cannot see it:
 // a hit (value: the spot 0..79), the bonus ball landing (its slot), the spot the bonus turns into a hit (or

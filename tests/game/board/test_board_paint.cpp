@@ -171,7 +171,7 @@ class TestBoardPaint : public QObject {
     b.State().Bet = 2;
     b.State().Credits = 640;
     b.Form->PaintCounter(ckWinnings, QStringLiteral("      12"));
-    b.Form->Repaint();
+    b.Form->FormPaint();
     const QImage& s = b.Surface();
     QCOMPARE(ReadGlyphs(s, 10, 4, 2), QStringLiteral("640 "));
     QCOMPARE(ReadRightCounter(s, ClientWidth - 106, 2, 2), QStringLiteral(" 0"));
