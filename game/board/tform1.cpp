@@ -12,9 +12,8 @@
 #include <QScreen>
 
 #include "common/windows/placement.h"
-#include "game/access/announcer.h"
+#include "game/access/boardaccessible.h"
 #include "game/art/art.h"
-#include "game/board/boardaccessible.h"
 #include "game/board/clientarea.h"
 #include "game/windows/dialogframe.h"
 #include "game/rules/countertext.h"
@@ -89,6 +88,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   Client = new ClientArea(*this);
   Client->setFont(common::SansSerif(11, false));
   Drawing.ShowOn(Client);
+  BoardAccess::Attach(Client, *this);
   setCentralWidget(Client);
   Client->setFocus();
   resize(ClientWidth, ClientHeight + Menu.MainMenu1->sizeHint().height());
@@ -235,7 +235,7 @@ void TForm1::PaintStripSlot(int slot) {
 
 void TForm1::PrepareFall(int value) {
   // The ball before this one has just been shown as landed, with no paint of its own.
-  TellStrip();
+  BoardAccess::StripChanged(Client);
   Drawing.PrepareFall(value);
 }
 
@@ -243,40 +243,9 @@ void TForm1::PaintFallStep(int x, int top) { Drawing.PaintFallStep(x, top); }
 
 void TForm1::PaintBonusFrame(int slot, int frame) { Drawing.PaintBonusFrame(slot, frame); }
 
-// ---- sounds, notices and what a screen reader is told ----
+// ---- notices and what a screen reader is told ----
 
-void TForm1::TellStrip() {
-  for (int slot = 0; slot < BallCount; ++slot) BoardAccess::BallChanged(Client, slot);
-}
-
-void TForm1::Tell(RoundNews news, std::int64_t value) {
-  if (news == rnBonusBall) BonusSpot = -1;
-  if (news == rnBonusSpot) BonusSpot = static_cast<int>(value);
-  if (!AccessActive()) return;
-  TellStrip();
-  const GameState& s = Rules.State;
-  switch (news) {
-    case rnHit:
-      Announce(Client, QStringLiteral("hit %1").arg(value + 1));
-      return;
-    case rnBonusBall:
-      Announce(Client, QStringLiteral("bonus ball"));
-      return;
-    case rnBonusSpot:
-      if (value >= 0) Announce(Client, QStringLiteral("bonus hit on %1").arg(value + 1));
-      return;
-    case rnSettled: {
-      QStringList parts{s.Hits == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(s.Hits)};
-      if (s.BonusDrawn)
-        parts << (BonusSpot >= 0 ? QStringLiteral("bonus ball on %1").arg(BonusSpot + 1)
-                                 : QStringLiteral("bonus ball"));
-      parts << (value > 0 ? QStringLiteral("you win %1 credits").arg(value) : QStringLiteral("no win"));
-      parts << QStringLiteral("credits %1").arg(s.Credits);
-      Announce(Client, parts.join(QStringLiteral(", ")));
-      return;
-    }
-  }
-}
+void TForm1::Tell(RoundNews news, std::int64_t value) { BoardAccess::Told(Client, news, value); }
 
 void TForm1::ShowNotice(const QString& text) {
   ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"), text);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/access/boardview.h"
 #include "game/board/boardcursor.h"
 #include "game/board/boardsurface.h"
 #include "game/board/statusline.h"
@@ -31,7 +32,7 @@ class ClientArea;
 class PictureButton;
 class SoundEffects;
 
-class TForm1 final : public QMainWindow, public GameWindow {
+class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   Q_OBJECT
  public:
   // `clock` and `pump` are the real ones when null; a given one must outlive the window, and a clock given
@@ -61,15 +62,15 @@ class TForm1 final : public QMainWindow, public GameWindow {
   void ShowNotice(const QString& text) override;
   void Tell(RoundNews news, std::int64_t value) override;
 
-  // What a screen reader reads of the status line: the counter's word ("Credits") and the digits it shows.
-  static QString CounterName(CounterKind counter) { return StatusLine::CounterName(counter); }
-  QString CounterShown(CounterKind counter) const { return Status.CounterShown(counter); }
-  // The counter's label and the digits it shows beneath, in client pixels.
-  QRect CounterRect(CounterKind counter) const { return Status.CounterRect(counter); }
-  // The spot under the keyboard's spot cursor, or −1 while the cursor is hidden.
-  int SpotCursor() const { return Cursor.Spot(); }
-  // The spot the last bonus ball turned into a hit, or −1.
-  int BonusHitSpot() const { return BonusSpot; }
+  // BoardView
+  const GameState& State() const override { return Rules.State; }
+  SpotMark RoundMark(int spot) const override { return Rules.RoundMark(spot); }
+  int BonusHitSpot() const override { return Rules.BonusHitSpot(); }
+  QString CounterName(CounterKind counter) const override { return StatusLine::CounterName(counter); }
+  QString CounterShown(CounterKind counter) const override { return Status.CounterShown(counter); }
+  QRect CounterRect(CounterKind counter) const override { return Status.CounterRect(counter); }
+  int SpotCursor() const override { return Cursor.Spot(); }
+  void ToggleSpot(int index) override;
 
   // Events of the client area and of the picture buttons.
   void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -148,9 +149,6 @@ class TForm1 final : public QMainWindow, public GameWindow {
 
   // Hides the spot cursor, where it shows, for a click.
   void HideCursor();
-  void ToggleSpot(int index);
-  // Tells a screen reader of the strip's balls that were shown as landed since it was last told.
-  void TellStrip();
 
   // The four picture buttons, in the order FormMouseMove darkens them.
   struct ButtonRow {
@@ -182,7 +180,6 @@ class TForm1 final : public QMainWindow, public GameWindow {
   BoardSurface Drawing;
   StatusLine Status;
   BoardCursor Cursor;
-  int BonusSpot = -1;
   int Handlers = 0;
   bool CloseSaved = false;
   bool ClosePending = false;

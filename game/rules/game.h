@@ -57,6 +57,11 @@ class Game {
   void BorrowCredits(std::int32_t amount);
   QString WinningsReport() const;
 
+  // What the round marks spot 0 ≤ spot < 80 as.
+  SpotMark RoundMark(int spot) const;
+  // The spot the last bonus ball turned into a hit, or −1 (none yet, or no unhit pick to turn).
+  int BonusHitSpot() const { return BonusSpot; }
+
   void PlayPickSound();
   void PlayBallSound();
   void PlayBetSound();
@@ -81,6 +86,7 @@ class Game {
   GameSound& Sound;
   MessagePump& Pump;
   const Clock& Clk;
+  int BonusSpot = -1;
 };
 
 }  // namespace talvix

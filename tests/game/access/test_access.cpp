@@ -7,7 +7,7 @@
 #include <QAccessibleWidget>
 
 #include "game/access/announcer.h"
-#include "game/board/boardaccessible.h"
+#include "game/access/boardaccessible.h"
 #include "game/windows/tform2.h"
 #include "tests/game/board/boardtest.h"
 
