@@ -27,6 +27,7 @@
 #include "game/windows/tform2.h"
 #include "game/windows/tform3.h"
 #include "game/windows/tfreecd.h"
+#include "ui_mainmenu.h"
 
 namespace talvix {
 
@@ -74,6 +75,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
       Pump(pump ? *pump : *OwnPump),
       Sounds(std::make_unique<SoundEffects>(RunningProgramDir())),
       Rules(*this, *Sounds, Pump, Clk),
+      Menu(std::make_unique<Ui::MainMenu>()),
       Drawing(QSize(ClientWidth, ClientHeight), devicePixelRatioF()),
       Status(Drawing, [this](CounterKind counter) { BoardAccess::CounterChanged(Client, counter); }),
       Cursor(Drawing) {
@@ -83,15 +85,19 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-  Menu = BuildMainMenu(this);
-  setMenuBar(Menu.MainMenu1);
+  MainMenu1 = new QMenuBar(this);
+  Menu->setupUi(MainMenu1);
+  // A form gives a separator no name; these two carry theirs.
+  Menu->N3->setSeparator(true);
+  Menu->N1->setSeparator(true);
+  setMenuBar(MainMenu1);
   Client = new ClientArea(*this);
   Client->setFont(common::SansSerif(11, false));
   Drawing.ShowOn(Client);
   BoardAccess::Attach(Client, *this);
   setCentralWidget(Client);
   Client->setFocus();
-  resize(ClientWidth, ClientHeight + Menu.MainMenu1->sizeHint().height());
+  resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
   // Every position on the board is fixed at the creation size: smaller would cut the board off.
   setMinimumSize(size());
 
@@ -159,25 +165,25 @@ void TForm1::FormCreate() {
       if (!topStored) StartTop = c.y();
       return QPoint(StartLeft, StartTop);
     });
-  Menu.Sound1->setChecked(s.SoundOn);
+  Menu->Sound1->setChecked(s.SoundOn);
   setUpdatesEnabled(true);
 }
 
 void TForm1::BindMenu() {
-  connect(Menu.NewGame1, &QAction::triggered, this, &TForm1::NewGame1Click);
-  connect(Menu.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-  connect(Menu.Sound1, &QAction::triggered, this, &TForm1::Sound1Click);
-  connect(Menu.N10001, &QAction::triggered, this, &TForm1::N10001Click);
-  connect(Menu.N1001, &QAction::triggered, this, &TForm1::N1001Click);
-  connect(Menu.N101, &QAction::triggered, this, &TForm1::N101Click);
-  connect(Menu.N11, &QAction::triggered, this, &TForm1::N11Click);
-  connect(Menu.Winnings1, &QAction::triggered, this, &TForm1::Winnings1Click);
-  connect(Menu.ViewPayoffs1, &QAction::triggered, this, &TForm1::ViewPayoffs1Click);
-  connect(Menu.About1, &QAction::triggered, this, &TForm1::About1Click);
-  connect(Menu.KenoManual1, &QAction::triggered, this, &TForm1::KenoManual1Click);
-  connect(Menu.BrivantCatalog1, &QAction::triggered, this, &TForm1::BrivantCatalog1Click);
-  connect(Menu.FreeCD1, &QAction::triggered, this, &TForm1::FreeCD1Click);
-  connect(Menu.SecureOnlineOrders1, &QAction::triggered, this, &TForm1::SecureOnlineOrders1Click);
+  connect(Menu->NewGame1, &QAction::triggered, this, &TForm1::NewGame1Click);
+  connect(Menu->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(Menu->Sound1, &QAction::triggered, this, &TForm1::Sound1Click);
+  connect(Menu->N10001, &QAction::triggered, this, &TForm1::N10001Click);
+  connect(Menu->N1001, &QAction::triggered, this, &TForm1::N1001Click);
+  connect(Menu->N101, &QAction::triggered, this, &TForm1::N101Click);
+  connect(Menu->N11, &QAction::triggered, this, &TForm1::N11Click);
+  connect(Menu->Winnings1, &QAction::triggered, this, &TForm1::Winnings1Click);
+  connect(Menu->ViewPayoffs1, &QAction::triggered, this, &TForm1::ViewPayoffs1Click);
+  connect(Menu->About1, &QAction::triggered, this, &TForm1::About1Click);
+  connect(Menu->KenoManual1, &QAction::triggered, this, &TForm1::KenoManual1Click);
+  connect(Menu->BrivantCatalog1, &QAction::triggered, this, &TForm1::BrivantCatalog1Click);
+  connect(Menu->FreeCD1, &QAction::triggered, this, &TForm1::FreeCD1Click);
+  connect(Menu->SecureOnlineOrders1, &QAction::triggered, this, &TForm1::SecureOnlineOrders1Click);
 }
 
 // ---- the surface ----
@@ -334,7 +340,7 @@ void TForm1::Exit1Click() { close(); }
 
 void TForm1::Sound1Click() {
   // The action has already turned its check mark over; the switch follows it.
-  Rules.State.SoundOn = Menu.Sound1->isChecked();
+  Rules.State.SoundOn = Menu->Sound1->isChecked();
 }
 
 void TForm1::N10001Click() { Rules.BorrowCredits(1000); }

@@ -20,11 +20,15 @@
 #include "game/rules/clock.h"
 #include "game/rules/game.h"
 #include "game/rules/gamewindow.h"
-#include "game/board/menu.h"
 #include "game/board/qtmessagepump.h"
 #include "game/settings/settings.h"
 
 class QKeyEvent;
+class QMenuBar;
+
+namespace Ui {
+class MainMenu;
+}
 
 namespace talvix {
 
@@ -166,7 +170,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   // The mouse moved over the button: it lights, unless a round runs.
   void LightButton(const ButtonRow& b);
 
-  MainMenu Menu;
+  QMenuBar* MainMenu1 = nullptr;
+  std::unique_ptr<Ui::MainMenu> Menu;
   ClientArea* Client = nullptr;
   PictureButton* ClearBtn = nullptr;
   PictureButton* Bet1 = nullptr;
