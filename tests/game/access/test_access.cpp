@@ -214,6 +214,15 @@ class TestAccess : public QObject {
     }
   }
 
+  // The same words said twice are said twice: two rounds that end alike must not sound like one.
+  void repeatSaidAgain() {
+    Board b;
+    Events.clear();
+    Announce(b.Client(), QStringLiteral("no win"));
+    Announce(b.Client(), QStringLiteral("no win"));
+    QCOMPARE(Announced(), (QStringList{QStringLiteral("no win"), QStringLiteral("no win")}));
+  }
+
   void counters_data() {
     QTest::addColumn<int>("counter");
     QTest::addColumn<QString>("name");
