@@ -61,7 +61,7 @@ BoardSurface::BoardSurface(QSize size, qreal ratio)
     : DeviceRatio(ratio),
       LogicalSize(size),
       Pixels(Canvas(size)),
-      Ball(Canvas(QSize(31, 31))),
+      BallBuffer(Canvas(QSize(31, 31))),
       FallPicture(Canvas(QSize(31, 62))) {
   SpotShown.fill(-1);
 }
@@ -70,7 +70,7 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
   if (ratio != DeviceRatio) {
     // Another screen: every picture and buffer is made anew at its resolution.
     DeviceRatio = ratio;
-    Ball = Canvas(QSize(31, 31));
+    BallBuffer = Canvas(QSize(31, 31));
     FallPicture = Canvas(QSize(31, 62));
     BallSprites.clear();
   }
@@ -130,17 +130,17 @@ bool BoardSurface::PaintSpot(int index, SpotState look) {
 void BoardSurface::PaintBallSprite(int v) {
   const auto known = BallSprites.constFind(v);
   if (known != BallSprites.cend()) {
-    Ball = *known;
+    BallBuffer = *known;
     return;
   }
   ComposeBallSprite(v);
   // Between device pixels a ball's edge blends with the ball composed before it: only a whole ratio's
   // composition depends on the value alone.
-  if (DeviceRatio == qRound(DeviceRatio)) BallSprites.insert(v, Ball);
+  if (DeviceRatio == qRound(DeviceRatio)) BallSprites.insert(v, BallBuffer);
 }
 
 void BoardSurface::ComposeBallSprite(int v) {
-  QPainter p(&Ball);
+  QPainter p(&BallBuffer);
   const QRect whole(0, 0, 31, 31);
   if (v == EmptySlot) {
     DrawPicture(p, whole, Pic("Image10"));
@@ -168,17 +168,17 @@ void BoardSurface::ComposeBallSprite(int v) {
 void BoardSurface::PaintStripSlot(int slot, int v) {
   PaintBallSprite(v);
   const QRect r = StripSlot(slot);
-  Copy(r.left(), r.top(), Ball, QSize(31, 31));
+  Copy(r.left(), r.top(), BallBuffer, QSize(31, 31));
 }
 
 void BoardSurface::PrepareFall(int value) {
   PaintBallSprite(value);
   // Only the lower half changes: the upper one stays black, erasing what the step before left.
-  if (!CopyRows(FallPicture, 0, 31, Ball, QSize(31, 31))) {
+  if (!CopyRows(FallPicture, 0, 31, BallBuffer, QSize(31, 31))) {
     // Between device pixels the ball blends with what is beneath: black, as on a picture made anew.
     FallPicture = Canvas(QSize(31, 62));
     QPainter p(&FallPicture);
-    DrawPicture(p, QRect(0, 31, 31, 31), Ball);
+    DrawPicture(p, QRect(0, 31, 31, 31), BallBuffer);
   }
 }
 

@@ -46,7 +46,6 @@ class BoardSurface {
   bool PaintSpot(int index, SpotState look);
   // Composes ball value 0..80, or EmptySlot, in BallBuffer.
   void PaintBallSprite(int v);
-  const QImage& BallBuffer() const { return Ball; }
   // Strip slot `slot` showing ball value `v` (0..80, or EmptySlot).
   void PaintStripSlot(int slot, int v);
   void PrepareFall(int value);
@@ -70,7 +69,7 @@ class BoardSurface {
   // The look each spot's cell shows on the surface, or -1: whatever erases or replaces the surface sets
   // all to -1, so that the spots are painted again.
   std::array<int, SpotCount> SpotShown;
-  QImage Ball;
+  QImage BallBuffer;
   // The fall's picture: black above, the falling ball below, made once per ratio.
   QImage FallPicture;
   // Every ball composed so far at the surface's ratio, where it is a whole one, by value.

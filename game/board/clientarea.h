@@ -13,7 +13,6 @@ class ClientArea final : public QWidget {
   Q_OBJECT
  public:
   explicit ClientArea(TForm1& form);
-  TForm1& Owner() const { return Form; }
 
  protected:
   bool event(QEvent* event) override;

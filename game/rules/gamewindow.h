@@ -6,8 +6,6 @@
 #include <QString>
 #include <cstdint>
 
-// The sound module still takes SoundEffect from this header.
-#include "game/rules/gamesound.h"
 #include "game/rules/gamestate.h"
 
 namespace talvix {
