@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board/tform1.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -16,7 +15,6 @@
 #include "game/art/art.h"
 #include "game/board/clientarea.h"
 #include "game/windows/dialogframe.h"
-#include "game/rules/countertext.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
 #include "game/windows/helpviewer.h"

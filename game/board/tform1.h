@@ -46,6 +46,7 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
 
   // What the client area shows.
   const QImage& Surface() const { return Drawing.Image(); }
+  // The surface with its painting, for the client area to copy onto the backing store.
   const BoardSurface& DrawingSurface() const { return Drawing; }
 
   // The five-argument counter routine of the status line.
