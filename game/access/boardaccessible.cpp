@@ -379,7 +379,7 @@ QAccessibleInterface* Factory(const QString& key, QObject* object) {
 }
 
 // The board's interface with its parts, or null while nothing reads it.
-BoardAccessible* Board(QWidget* board) {
+BoardAccessible* Reading(QWidget* board) {
   if (!AccessActive() || !board) return nullptr;
   auto* b = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board));
   if (b) b->Parts();
@@ -401,7 +401,7 @@ void Attach(QWidget* board, BoardView& view) {
 }
 
 void SpotChanged(QWidget* board, int index) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b) return;
   auto& sent = b->SentSpot[static_cast<std::size_t>(index)];
   const auto now = b->SpotFacts(index);
@@ -421,7 +421,7 @@ void SpotChanged(QWidget* board, int index) {
 }
 
 void CounterChanged(QWidget* board, CounterKind counter) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b) return;
   QString& sent = b->SentCounter[static_cast<std::size_t>(counter)];
   const QString now = b->View.CounterShown(counter);
@@ -433,7 +433,7 @@ void CounterChanged(QWidget* board, CounterKind counter) {
 }
 
 void BallChanged(QWidget* board, int slot) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b) return;
   QString& sent = b->SentBall[static_cast<std::size_t>(slot)];
   const QString now = b->BallName(slot);
@@ -444,7 +444,7 @@ void BallChanged(QWidget* board, int slot) {
 }
 
 void FocusMoved(QWidget* board) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b || !board->hasFocus()) return;
   QAccessibleEvent event(board, QAccessible::Focus);
   const int cursor = b->View.SpotCursor();
@@ -457,7 +457,7 @@ void StripChanged(QWidget* board) {
 }
 
 void Told(QWidget* board, RoundNews news, std::int64_t value) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b) return;
   StripChanged(board);
   const GameState& s = b->View.State();

@@ -82,11 +82,11 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
 void BoardSurface::Erase() {
   Pixels.fill(Qt::black);
   SpotShown.fill(-1);
-  if (Shown) Shown->update();
+  if (Viewer) Viewer->update();
 }
 
 void BoardSurface::Update(const QRect& logical) {
-  if (Shown) Shown->update(logical);
+  if (Viewer) Viewer->update(logical);
 }
 
 QImage BoardSurface::Canvas(QSize logical) const {
@@ -185,7 +185,7 @@ void BoardSurface::PrepareFall(int value) {
 void BoardSurface::PaintFallStep(int x, int top) {
   // The frame is shown at once rather than posted: the step's wake-up then handles no event of its own.
   if (CopyRows(Pixels, x, top, FallPicture, QSize(31, 62))) {
-    if (Shown) Shown->repaint(QRect(x, top, 31, 62));
+    if (Viewer) Viewer->repaint(QRect(x, top, 31, 62));
   } else {
     Copy(x, top, FallPicture, QSize(31, 62));
   }

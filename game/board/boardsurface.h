@@ -22,7 +22,7 @@ class BoardSurface {
   BoardSurface(QSize size, qreal ratio);
 
   // The widget that shows the surface and is told of every rectangle that changed; set once it exists.
-  void ShowOn(QWidget* widget) { Shown = widget; }
+  void ShowOn(QWidget* widget) { Viewer = widget; }
 
   const QImage& Image() const { return Pixels; }
   // For the painters of the status line and the cursor, who tell Update what they changed.
@@ -62,7 +62,7 @@ class BoardSurface {
   // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
   void ComposeBallSprite(int v);
 
-  QWidget* Shown = nullptr;
+  QWidget* Viewer = nullptr;
   qreal DeviceRatio;
   QSize LogicalSize;
   QImage Pixels;
