@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 #include "game/art/art.h"
-#include "game/board/boardaccessible.h"
+#include "game/access/boardaccessible.h"
 #include "game/board/tform1.h"
 
 using namespace talvix;

@@ -4,10 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstring>
 
 #include "game/art/art.h"
-
 #include "game/board/tform1.h"
 
 namespace talvix {
@@ -35,31 +33,10 @@ void ClientArea::paintEvent(QPaintEvent* event) {
 }
 
 bool ClientArea::CopyToBackingStore(const QRegion& region) {
-  const QImage& surface = Form.Surface();
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
   if (!device || device->devType() != QInternal::Image || sharedPainter()) return false;
-  auto& target = *static_cast<QImage*>(device);
-  const qreal ratio = surface.devicePixelRatio();
-  if (target.format() != surface.format() || target.devicePixelRatio() != ratio || ratio != qRound(ratio)) return false;
-  const int r = qRound(ratio);
-  const QRect covered(QPoint(0, 0), surface.deviceIndependentSize().toSize());
-  const QRect into = target.rect();
-  for (const QRect& logical : region) {
-    const QRect to((logical.topLeft() - offset) * r, logical.size() * r);
-    if (!covered.contains(logical) || !into.contains(to)) return false;
-  }
-  const qsizetype pixelBytes = surface.depth() / 8;
-  for (const QRect& logical : region) {
-    const uchar* source = surface.constScanLine(logical.y() * r) + logical.x() * r * pixelBytes;
-    uchar* dest = target.scanLine((logical.y() - offset.y()) * r) + (logical.x() - offset.x()) * r * pixelBytes;
-    for (int row = 0; row < logical.height() * r; ++row) {
-      std::memcpy(dest, source, std::size_t(logical.width() * r * pixelBytes));
-      source += surface.bytesPerLine();
-      dest += target.bytesPerLine();
-    }
-  }
-  return true;
+  return Form.DrawingSurface().CopyToBackingStore(*static_cast<QImage*>(device), offset, region);
 }
 
 void ClientArea::resizeEvent(QResizeEvent*) { Form.ClientResized(size()); }

@@ -13,7 +13,6 @@ class ClientArea final : public QWidget {
   Q_OBJECT
  public:
   explicit ClientArea(TForm1& form);
-  TForm1& Owner() const { return Form; }
 
  protected:
   bool event(QEvent* event) override;
@@ -24,9 +23,8 @@ class ClientArea final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Where this paint goes straight into an image of the surface's format and of a whole ratio (the
-  // window's backing store), the region's rectangles are copied onto it row by row, spared the set-up
-  // of a painter; false, with nothing copied, where not, or where the surface does not cover the region.
+  // Where this paint goes straight into an image (the window's backing store), the surface copies the
+  // region onto it; false, with nothing copied, where it does not.
   bool CopyToBackingStore(const QRegion& region);
 
   TForm1& Form;

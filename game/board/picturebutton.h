@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include "game/access/boardview.h"
+
 namespace talvix {
 
-class PictureButton final : public QWidget {
+class PictureButton final : public QWidget, public ButtonView {
   Q_OBJECT
  public:
   PictureButton(const QString& name, QRect place, QWidget* parent);
@@ -18,11 +20,11 @@ class PictureButton final : public QWidget {
   void CopyPicture(const QImage& picture);
   // Holds what it shows at device pixel ratio `ratio` from now on (the next CopyPicture fills it).
   void SetRatio(qreal ratio);
-  // The keys of the board that work the button, as a screen reader names them ("C", "Enter").
   void SetKeys(const QString& keys) { KeyNames = keys; }
-  const QString& Keys() const { return KeyNames; }
-  // What a click does, for a screen reader's press action.
-  void Press() { emit Click(); }
+
+  // ButtonView
+  QString Keys() const override { return KeyNames; }
+  void Press() override { emit Click(); }
 
  signals:
   void Click();

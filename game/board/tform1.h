@@ -1,27 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's main window "Orvanta": the board, the ball strip, the status line, the four picture buttons
-// and the menu. It keeps an image of its client area that every painting routine draws into at once, and
-// hands every command to the game's rules (Game), which reach the window back through GameWindow and
-// the sound effects through GameSound, and let time pass through the message pump the window hands them.
+// and the menu. Its surface (BoardSurface) is the image of its client area that every painting routine
+// draws into at once; the status line and the spot cursor draw on it too. It hands every command to the
+// game's rules (Game), which reach the window back through GameWindow and the sound effects through
+// GameSound, and let time pass through the message pump the window hands them.
 
-#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "game/access/boardview.h"
+#include "game/board/boardcursor.h"
+#include "game/board/boardsurface.h"
+#include "game/board/statusline.h"
 #include "game/rules/clock.h"
 #include "game/rules/game.h"
 #include "game/rules/gamewindow.h"
-#include "game/board/menu.h"
 #include "game/board/qtmessagepump.h"
 #include "game/settings/settings.h"
 
 class QKeyEvent;
+class QMenuBar;
+
+namespace Ui {
+class MainMenu;
+}
 
 namespace talvix {
 
@@ -29,7 +36,7 @@ class ClientArea;
 class PictureButton;
 class SoundEffects;
 
-class TForm1 final : public QMainWindow, public GameWindow {
+class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   Q_OBJECT
  public:
   // `clock` and `pump` are the real ones when null; a given one must outlive the window, and a clock given
@@ -37,17 +44,17 @@ class TForm1 final : public QMainWindow, public GameWindow {
   explicit TForm1(const Clock* clock = nullptr, MessagePump* pump = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // What the client area shows: the client size at the screen's device pixel ratio (its own ratio), so
-  // that positions on it are logical pixels and everything on it is drawn at the screen's resolution.
-  const QImage& Surface() const { return SurfaceImage; }
-  // A full repaint as the platform asks for one: the surface is erased in black and FormPaint runs.
-  void Repaint();
+  // What the client area shows.
+  const QImage& Surface() const { return Drawing.Image(); }
+  // The surface with its painting, for the client area to copy onto the backing store.
+  const BoardSurface& DrawingSurface() const { return Drawing; }
 
-  // The five-argument counter routine: `text` holds digits, blanks, "." and ","; y is the glyphs' top;
-  // left-aligned text starts at x, right-aligned text has its last glyph start at x; 0 ≤ row < 7.
-  void PaintCounter(const QString& text, int x, int y, bool leftAligned, int row);
-  // Composes ball value 0..80, or 99 for an empty slot, in BallBuffer.
-  void PaintBallSprite(int v);
+  // The five-argument counter routine of the status line.
+  void PaintCounter(const QString& text, int x, int y, bool leftAligned, int row) {
+    Status.PaintCounter(text, x, y, leftAligned, row);
+  }
+  // Composes ball value 0..80, or EmptySlot, in the surface's BallBuffer.
+  void PaintBallSprite(int v) { Drawing.PaintBallSprite(v); }
 
   // GameWindow
   void PaintSpot(int index, SpotState look) override;
@@ -60,15 +67,15 @@ class TForm1 final : public QMainWindow, public GameWindow {
   void ShowNotice(const QString& text) override;
   void Tell(RoundNews news, std::int64_t value) override;
 
-  // What a screen reader reads of the status line: the counter's word ("Credits") and the digits it shows.
-  static QString CounterName(CounterKind counter);
-  QString CounterShown(CounterKind counter) const;
-  // The counter's label and the digits it shows beneath, in client pixels.
-  QRect CounterRect(CounterKind counter) const;
-  // The spot under the keyboard's spot cursor, or −1 while the cursor is hidden.
-  int SpotCursor() const { return Cursor; }
-  // The spot the last bonus ball turned into a hit, or −1.
-  int BonusHitSpot() const { return BonusSpot; }
+  // BoardView
+  const GameState& State() const override { return Rules.State; }
+  SpotMark RoundMark(int spot) const override { return Rules.RoundMark(spot); }
+  int BonusHitSpot() const override { return Rules.BonusHitSpot(); }
+  QString CounterName(CounterKind counter) const override { return StatusLine::CounterName(counter); }
+  QString CounterShown(CounterKind counter) const override { return Status.CounterShown(counter); }
+  QRect CounterRect(CounterKind counter) const override { return Status.CounterRect(counter); }
+  int SpotCursor() const override { return Cursor.Spot(); }
+  void ToggleSpot(int index) override;
 
   // Events of the client area and of the picture buttons.
   void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -79,10 +86,6 @@ class TForm1 final : public QMainWindow, public GameWindow {
   void Bet1Click();
   void BetMaxClick();
   void StartBtnClick();
-  void ClearBtnMouseMove();
-  void Bet1MouseMove();
-  void BetMaxMouseMove();
-  void StartBtnMouseMove();
 
   // Menu commands.
   void NewGame1Click();
@@ -124,7 +127,6 @@ class TForm1 final : public QMainWindow, public GameWindow {
   QPoint StoredPlace;
   // The values of the last save that the system refused, until a save succeeds.
   std::optional<SettingsValues> RefusedSave;
-  QImage BallBuffer;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -147,32 +149,11 @@ class TForm1 final : public QMainWindow, public GameWindow {
 
   void FormCreate();
   void BindMenu();
-  void PaintStatusLine();
-  void PaintLabel(const QString& text, int x);
-  // Copies `picture` onto the surface to cover `logical` at (x, y).
-  void CopyToSurface(int x, int y, const QImage& picture, QSize logical);
-  // A black image of `logical` size at the surface's device pixel ratio.
-  QImage Canvas(QSize logical) const;
-  // The picture `name` of the set for the surface's ratio.
-  const QImage& Pic(const char* name) const;
   // Gives each picture button the picture it holds (normal or lit) at the current ratio.
   void ShowButtonPictures();
-  // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
-  void ComposeBallSprite(int v);
 
-  // The spot cursor: arrow keys show and move it, Space picks under it, Escape or a click hides it.
-  bool CursorKey(int key);
-  void PaintCursorRing(bool shown);
+  // Hides the spot cursor, where it shows, for a click.
   void HideCursor();
-  void PickAt(QPoint at);
-  // Tells a screen reader of the strip's balls that were shown as landed since it was last told.
-  void TellStrip();
-
-  struct StatusCounter;
-  static const StatusCounter StatusLine[];
-  static const StatusCounter& Of(CounterKind counter);
-  int LabelLeft(const StatusCounter& c) const;
-  int Anchor(const StatusCounter& c) const;
 
   // The four picture buttons, in the order FormMouseMove darkens them.
   struct ButtonRow {
@@ -184,13 +165,14 @@ class TForm1 final : public QMainWindow, public GameWindow {
     const char* Normal;
     const char* LitPicture;
     void (TForm1::*Click)();
-    void (TForm1::*MouseMove)();
     const char* Keys;
   };
   static const ButtonRow Buttons[];
-  void LightButton(PictureButton* TForm1::*button);
+  // The mouse moved over the button: it lights, unless a round runs.
+  void LightButton(const ButtonRow& b);
 
-  MainMenu Menu;
+  QMenuBar* MainMenu1 = nullptr;
+  std::unique_ptr<Ui::MainMenu> Menu;
   ClientArea* Client = nullptr;
   PictureButton* ClearBtn = nullptr;
   PictureButton* Bet1 = nullptr;
@@ -201,22 +183,9 @@ class TForm1 final : public QMainWindow, public GameWindow {
   bool BetMaxLit = false;
   bool StartBtnLit = false;
 
-  qreal Ratio;
-  QSize SurfaceSize;
-  QImage SurfaceImage;
-  // The look each spot's cell shows on the surface, or -1: whatever erases or replaces the surface sets
-  // all to -1, so that the spots are painted again.
-  std::array<int, SpotCount> SpotShown;
-  // The fall's picture: black above, the falling ball below, made once per ratio.
-  QImage FallPicture;
-  // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
-  QHash<int, QImage> BallSprites;
-  std::array<int, 5> LabelWidth{};  // each counter's label, colon included, in the label font
-  std::array<int, 5> WordWidth{};   // the same without the colon
-  std::array<QString, 5> Shown;     // what each counter shows, glyph by glyph, since the last full repaint
-  int Cursor = -1;
-  int CursorHome = 0;  // where the cursor shows again
-  int BonusSpot = -1;
+  BoardSurface Drawing;
+  StatusLine Status;
+  BoardCursor Cursor;
   int Handlers = 0;
   bool CloseSaved = false;
   bool ClosePending = false;

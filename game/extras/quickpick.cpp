@@ -32,7 +32,7 @@ std::vector<int> QuickPicker::Apply(Game& game) {
   if (game.State.RoundRunning) return {};
   const std::vector<int> spots = QuickPicks(QuickPickCount(game.State, game.LastRoundPicks), Generator);
   game.ClearBtnClick();
-  for (int i : spots) game.ClickSpot(i);
+  for (int i : spots) game.ToggleSpot(i);
   return spots;
 }
 

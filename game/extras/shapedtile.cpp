@@ -59,14 +59,10 @@ void Stripes(QPainter& p, const QColor& colour) {
 }
 }  // namespace
 
-SpotLook ShapedLook(const GameState& state, int index, SpotState painted, bool roundMarks, bool steadyHits) {
+SpotLook ShapedLook(SpotState painted, SpotMark mark, bool steadyHits) {
   if (painted == ssOpen) return SpotLook::Open;
   if (painted == ssBonusHit) return SpotLook::BonusHit;
-  bool hit = false;
-  if (roundMarks && state.Spot(index) == ssPicked)
-    for (int k = 0; k < state.Hits && k < MaxPicks; ++k)
-      hit = hit || state.HitList[static_cast<std::size_t>(k)] == index;
-  if (hit) return painted == ssDrawn || steadyHits ? SpotLook::Hit : SpotLook::Picked;
+  if (mark == smHit || mark == smBonusHit) return painted == ssDrawn || steadyHits ? SpotLook::Hit : SpotLook::Picked;
   return painted == ssDrawn ? SpotLook::Drawn : SpotLook::Picked;
 }
 

@@ -14,9 +14,10 @@ namespace talvix {
 
 enum class SpotLook { Open, Picked, Drawn, Hit, BonusHit };
 
-// The look a PaintSpot(index, painted) call shows in Shapes. `roundMarks`: the last round's marks are on
-// the board (the flashing timer runs); `steadyHits`: hits do not flash, so their picked phase shows the hit.
-SpotLook ShapedLook(const GameState& state, int index, SpotState painted, bool roundMarks, bool steadyHits);
+// The look a PaintSpot(index, painted) call shows in Shapes, given what the round marks that spot as
+// (Game::RoundMark). A hit shows the hit look where the classic flash paints it red, and the picked look in
+// between; with `steadyHits`, whose flash always paints the picked look, it shows the hit look throughout.
+SpotLook ShapedLook(SpotState painted, SpotMark mark, bool steadyHits);
 
 // The 48 × 32 tile of `look` for a screen of device pixel ratio `ratio`, drawn at that resolution: its
 // device size is 48 × ratio by 32 × ratio (rounded up) and its device pixel ratio is `ratio`.

@@ -73,6 +73,7 @@ void Game::StartBtnClick() {
 
   if (State.BonusDrawn) {
     const std::int32_t b = PickBonusSpot(State, Clk);
+    BonusSpot = b;
     if (b >= 0) Window.PaintSpot(b, ssBonusHit);
     Window.Tell(rnBonusSpot, b);
     PlayBonusSound();
@@ -164,6 +165,7 @@ void Game::ScoreBall(int i) {
   if (v == BonusBall) {
     State.BonusDrawn = true;
     State.BonusSlot = i;
+    BonusSpot = -1;
     Window.Tell(rnBonusBall, i);
     return;
   }
@@ -204,9 +206,9 @@ void Game::Timer3Timer() {
   Window.PaintBonusFrame(slot, State.BonusSlot / 100);
 }
 
-void Game::FormMouseDown(int x, int y) { ClickSpot(SpotAt(x, y)); }
+void Game::FormMouseDown(int x, int y) { ToggleSpot(SpotAt(x, y)); }
 
-void Game::ClickSpot(int i) {
+void Game::ToggleSpot(int i) {
   if (State.RoundRunning) return;
   if (i >= 0) {
     State.Hits = 0;
@@ -361,6 +363,16 @@ QString Game::WinningsReport() const {
     first = QStringLiteral("You have lost %1 credits.").arg(-net);
   return first + QStringLiteral("\r\n\r\nCredits: %1    Borrowed: %2").arg(State.Credits).arg(State.Borrowed) +
          QStringLiteral("\r\n\r\nNote:  Starting credits are considered borrowed.");
+}
+
+SpotMark Game::RoundMark(int spot) const {
+  const SpotState stored = State.Spot(spot);
+  if (stored == ssDrawn) return smDrawn;
+  const bool marksShow = State.RoundRunning || Timer1->Running();
+  if (stored != ssPicked || !marksShow ||
+      std::find(State.HitList.begin(), State.HitList.end(), spot) == State.HitList.end())
+    return smNone;
+  return State.BonusDrawn && BonusSpot == spot ? smBonusHit : smHit;
 }
 
 void Game::Play(SoundEffect effect) {

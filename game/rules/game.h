@@ -51,8 +51,9 @@ class Game {
 
   // The board and the bet controls.
   void FormMouseDown(int x, int y);
-  // A click on spot 0 ≤ index < SpotCount, or on no spot for −1.
-  void ClickSpot(int index);
+  // What a click on spot `index` does, for a spot picked without the mouse; −1, a click beside every spot,
+  // toggles nothing and paints the hits and spots counters as any click does.
+  void ToggleSpot(int index);
   void ClearRoundMarks();
   void ClearBtnClick();
   void Bet1Click();
@@ -65,6 +66,11 @@ class Game {
   void NewGame1Click();
   void BorrowCredits(std::int32_t amount);
   QString WinningsReport() const;
+
+  // What the round marks spot 0 ≤ spot < 80 as.
+  SpotMark RoundMark(int spot) const;
+  // The spot the last bonus ball turned into a hit, or −1 (none yet, or no unhit pick to turn).
+  int BonusHitSpot() const { return BonusSpot; }
 
   void PlayPickSound();
   void PlayBallSound();
@@ -93,6 +99,7 @@ class Game {
   MessagePump& Pump;
   const Clock& Clk;
   double Speed = 1;
+  int BonusSpot = -1;
 };
 
 }  // namespace talvix

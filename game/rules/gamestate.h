@@ -11,6 +11,10 @@ namespace talvix {
 // One board spot. Only ssOpen, ssPicked and ssDrawn are ever stored; ssBonusHit is a look for PaintSpot.
 enum SpotState : std::uint8_t { ssOpen = 0, ssPicked = 1, ssDrawn = 2, ssBonusHit = 3 };
 
+// What a round marks a spot as while its marks show (from Start until the next click or bet): a drawn
+// number that was not picked, a hit, or the hit the bonus ball made.
+enum SpotMark { smNone, smDrawn, smHit, smBonusHit };
+
 inline constexpr int SpotCount = 80;
 inline constexpr int BallCount = 20;
 inline constexpr int MaxPicks = 10;

@@ -6,14 +6,13 @@
 #include <QString>
 #include <cstdint>
 
-// The sound module still takes SoundEffect from this header.
-#include "game/rules/gamesound.h"
 #include "game/rules/gamestate.h"
 
 namespace talvix {
 
 // The five counters of the status line.
 enum CounterKind { ckCredits, ckSpots, ckBet, ckHits, ckWinnings };
+inline constexpr int CounterCount = ckWinnings + 1;
 
 // The moments of a round that the board does not show by painting alone, for a player who cannot see it:
 // a hit (value: the spot 0..79), the bonus ball landing (its slot), the spot the bonus turns into a hit (or

@@ -6,21 +6,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/art/digitsheet.h"
+
 namespace talvix::artgen {
 
 namespace {
-constexpr int SheetWidth = 188;
-constexpr int SheetHeight = 147;
-constexpr int RowPitch = 21;
-constexpr int CellPitch = 16;
-constexpr int DotLeft = 176;
-
-// The bars live in a 12 x 17 box at column 2, line 2 of each 15 x 20 cell.
+// The bars live in a 12 x 17 box at column 2, line 2 of each glyph's cell.
 constexpr int BoxLeft = 2;
 constexpr int BoxTop = 2;
 constexpr int BoxWidth = 12;
 constexpr int BoxHeight = 17;
 constexpr int Thick = 3;
+static_assert(BoxLeft + BoxWidth <= GlyphWidth && BoxTop + BoxHeight <= GlyphHeight);
 
 enum Segment { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32, G = 64 };  // A top, then clockwise, G middle
 
@@ -90,24 +87,24 @@ bool LitDot(int scale, int col, int line) {
 }  // namespace
 
 QImage DigitSheet(int scale) {
-  static const std::array<QColor, 7> rowColours = {
+  static const std::array<QColor, DigitRows> rowColours = {
       QColor(0, 0, 255), QColor(0, 255, 255),   QColor(0, 255, 0),   QColor(255, 0, 255),
       QColor(255, 0, 0), QColor(255, 255, 255), QColor(255, 255, 0),
   };
   const Box box{scale};
-  QImage sheet(SheetWidth * scale, SheetHeight * scale, QImage::Format_RGB32);
+  QImage sheet(DigitSheetWidth * scale, DigitSheetHeight * scale, QImage::Format_RGB32);
   sheet.fill(Qt::black);
-  for (int row = 0; row < 7; ++row) {
+  for (int row = 0; row < DigitRows; ++row) {
     const QRgb colour = rowColours[row].rgb();
     const int top = RowPitch * row * scale;
     for (int d = 0; d < 10; ++d) {
       for (int v = 0; v < box.H; ++v)
         for (int u = 0; u < box.W; ++u)
           if (d == 1 ? LitOne(box, u, v) : Lit(box, DigitSegments[d], u, v))
-            sheet.setPixel((CellPitch * d + BoxLeft) * scale + u, top + BoxTop * scale + v, colour);
+            sheet.setPixel((GlyphPitch * d + BoxLeft) * scale + u, top + BoxTop * scale + v, colour);
     }
-    for (int line = 0; line < 20 * scale; ++line)
-      for (int col = 0; col < 4 * scale; ++col)
+    for (int line = 0; line < GlyphHeight * scale; ++line)
+      for (int col = 0; col < DotWidth * scale; ++col)
         if (LitDot(scale, col, line)) sheet.setPixel(DotLeft * scale + col, top + line, colour);
   }
   return sheet;

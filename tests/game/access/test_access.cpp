@@ -7,7 +7,7 @@
 #include <QAccessibleWidget>
 
 #include "game/access/announcer.h"
-#include "game/board/boardaccessible.h"
+#include "game/access/boardaccessible.h"
 #include "game/windows/tform2.h"
 #include "tests/game/board/boardtest.h"
 
@@ -212,6 +212,15 @@ class TestAccess : public QObject {
       b.Pick({3});
       for (int i = 0; i < SpotCount; ++i) QCOMPARE(SpotOf(b, i)->text(QAccessible::Description), QString());
     }
+  }
+
+  // The same words said twice are said twice: two rounds that end alike must not sound like one.
+  void repeatSaidAgain() {
+    Board b;
+    Events.clear();
+    Announce(b.Client(), QStringLiteral("no win"));
+    Announce(b.Client(), QStringLiteral("no win"));
+    QCOMPARE(Announced(), (QStringList{QStringLiteral("no win"), QStringLiteral("no win")}));
   }
 
   void counters_data() {

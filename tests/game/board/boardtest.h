@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/art/art.h"
+#include "game/art/digitsheet.h"
 #include "game/board/clientarea.h"
 #include "game/board/picturebutton.h"
 #include "game/rules/geometry.h"
@@ -154,9 +155,9 @@ inline bool Shows(const QImage& surface, QPoint at, const QImage& picture, QRect
 
 // The glyph of the digit sheet that `c` ("0".."9", " ", ".") names in colour row `row`.
 inline QRect GlyphSource(QChar c, int row) {
-  if (c == QLatin1Char(' ')) return QRect(160, 42, 15, 20);
-  if (c == QLatin1Char('.')) return QRect(176, 21 * row, 4, 20);
-  return QRect(16 * c.digitValue(), 21 * row, 15, 20);
+  if (c == QLatin1Char(' ')) return BlankGlyph;
+  if (c == QLatin1Char('.')) return DotGlyph(row);
+  return DigitGlyph(c.digitValue(), row);
 }
 
 // Reads `count` glyphs of colour row `row` standing 15 pixels apart from x; "?" where none matches.

@@ -103,7 +103,7 @@ class TestBoardKeyboard : public QObject {
   void ringSurvivesRepaint() {
     Board b;
     b.Key(Qt::Key_Right);
-    b.Form->Repaint();
+    b.Form->FormPaint();
     QVERIFY(RingIs(b.Surface(), 0, qRgb(255, 255, 255)));
     QVERIFY(Shows(b.Surface(), SpotCell(0).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
     QVERIFY(Shows(b.Surface(), SpotCell(1).topLeft(), Picture(QStringLiteral("Image1")), QRect(0, 0, 48, 6)));
@@ -127,7 +127,7 @@ class TestBoardKeyboard : public QObject {
     Board b;
     for (const QString& t : texts) b.Form->PaintCounter(CounterKind(counter), t);
     QCOMPARE(b.Form->CounterShown(CounterKind(counter)), shown);
-    b.Form->Repaint();
+    b.Form->FormPaint();
     QCOMPARE(b.Form->CounterShown(ckWinnings), QStringLiteral("0"));
     QCOMPARE(b.Form->CounterShown(ckCredits), QStringLiteral("1000"));
   }

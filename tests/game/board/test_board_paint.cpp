@@ -113,6 +113,49 @@ class TestBoardPaint : public QObject {
     QCOMPARE(ReadGlyphs(b.Surface(), readFrom + 15 * int(shows.size()), 1, row), QStringLiteral("8"));
   }
 
+  // A shorter text painted over a longer one leaves the longer one's other glyphs standing, as the
+  // screen reader is told: a counter is overwritten, never cleared.
+  void shorterOverLonger_data() {
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<QString>("longer");
+    QTest::addColumn<QString>("shorter");
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("credits, left-aligned") << int(ckCredits) << "12345"
+                                           << "99"
+                                           << "99345";
+    QTest::newRow("winnings") << int(ckWinnings) << "1234"
+                              << "7"
+                              << "1237";
+    QTest::newRow("spots") << int(ckSpots) << "10"
+                           << "9"
+                           << "19";
+    QTest::newRow("bet") << int(ckBet) << "10"
+                         << "5"
+                         << "15";
+    QTest::newRow("hits") << int(ckHits) << "10"
+                          << "0"
+                          << "10";
+  }
+  void shorterOverLonger() {
+    QFETCH(int, counter);
+    QFETCH(QString, longer);
+    QFETCH(QString, shorter);
+    QFETCH(QString, shows);
+    Board b;
+    const auto kind = CounterKind(counter);
+    b.Form->PaintCounter(kind, longer);
+    b.Form->PaintCounter(kind, shorter);
+    const int n = int(shows.size());
+    const QImage& s = b.Surface();
+    const QString read = kind == ckCredits    ? ReadGlyphs(s, 10, n, 2)
+                         : kind == ckWinnings ? ReadRightCounter(s, ClientWidth - 106, n, 2)
+                         : kind == ckSpots    ? ReadRightCounter(s, SpotsAnchor(), n, 4)
+                         : kind == ckBet      ? ReadRightCounter(s, BetAnchor(), n, 2)
+                                              : ReadRightCounter(s, HitsAnchor(), n, 4);
+    QCOMPARE(read, shows);
+    QCOMPARE(b.Form->CounterShown(kind), shows);
+  }
+
   void dotGlyph_data() {
     QTest::addColumn<bool>("left");
     QTest::addColumn<int>("one");
@@ -171,7 +214,7 @@ class TestBoardPaint : public QObject {
     b.State().Bet = 2;
     b.State().Credits = 640;
     b.Form->PaintCounter(ckWinnings, QStringLiteral("      12"));
-    b.Form->Repaint();
+    b.Form->FormPaint();
     const QImage& s = b.Surface();
     QCOMPARE(ReadGlyphs(s, 10, 4, 2), QStringLiteral("640 "));
     QCOMPARE(ReadRightCounter(s, ClientWidth - 106, 2, 2), QStringLiteral(" 0"));

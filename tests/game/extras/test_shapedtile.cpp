@@ -89,34 +89,26 @@ class TestShapedTile : public QObject {
   }
 
   void looksOfThePaintCalls_data() {
-    QTest::addColumn<int>("spot");
     QTest::addColumn<int>("painted");
-    QTest::addColumn<bool>("roundMarks");
+    QTest::addColumn<int>("mark");
     QTest::addColumn<bool>("steady");
     QTest::addColumn<SpotLook>("look");
-    // Spot 4 is a hit of the round, spot 5 a pick it missed, spot 6 a number it drew.
-    QTest::newRow("open") << 7 << int(ssOpen) << true << false << SpotLook::Open;
-    QTest::newRow("drawn") << 6 << int(ssDrawn) << true << false << SpotLook::Drawn;
-    QTest::newRow("missed pick") << 5 << int(ssPicked) << true << false << SpotLook::Picked;
-    QTest::newRow("hit, red phase") << 4 << int(ssDrawn) << true << false << SpotLook::Hit;
-    QTest::newRow("hit, yellow phase") << 4 << int(ssPicked) << true << false << SpotLook::Picked;
-    QTest::newRow("steady hit") << 4 << int(ssPicked) << true << true << SpotLook::Hit;
-    QTest::newRow("hit after the marks are cleared") << 4 << int(ssPicked) << false << true << SpotLook::Picked;
-    QTest::newRow("bonus") << 5 << int(ssBonusHit) << true << false << SpotLook::BonusHit;
-    QTest::newRow("cleared by Clear All") << 4 << int(ssOpen) << true << true << SpotLook::Open;
+    QTest::newRow("open") << int(ssOpen) << int(smNone) << false << SpotLook::Open;
+    QTest::newRow("drawn") << int(ssDrawn) << int(smDrawn) << false << SpotLook::Drawn;
+    QTest::newRow("picked, no marks") << int(ssPicked) << int(smNone) << true << SpotLook::Picked;
+    QTest::newRow("hit, red phase") << int(ssDrawn) << int(smHit) << false << SpotLook::Hit;
+    QTest::newRow("hit, yellow phase") << int(ssPicked) << int(smHit) << false << SpotLook::Picked;
+    QTest::newRow("steady hit") << int(ssPicked) << int(smHit) << true << SpotLook::Hit;
+    QTest::newRow("bonus as the ball lands") << int(ssBonusHit) << int(smBonusHit) << false << SpotLook::BonusHit;
+    QTest::newRow("bonus hit flashing") << int(ssDrawn) << int(smBonusHit) << false << SpotLook::Hit;
+    QTest::newRow("cleared by Clear All") << int(ssOpen) << int(smHit) << true << SpotLook::Open;
   }
   void looksOfThePaintCalls() {
-    QFETCH(int, spot);
     QFETCH(int, painted);
-    QFETCH(bool, roundMarks);
+    QFETCH(int, mark);
     QFETCH(bool, steady);
     QFETCH(SpotLook, look);
-    GameState s;
-    s.Spots[4] = s.Spots[5] = ssPicked;
-    s.Spots[6] = ssDrawn;
-    s.HitList[0] = 4;
-    s.Hits = 1;
-    QCOMPARE(ShapedLook(s, spot, SpotState(painted), roundMarks, steady), look);
+    QCOMPARE(ShapedLook(SpotState(painted), SpotMark(mark), steady), look);
   }
 };
 

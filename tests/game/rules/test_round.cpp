@@ -348,6 +348,45 @@ class TestRound : public QObject {
     QCOMPARE(w.Counters[ckHits].last(), QStringLiteral("0"));
   }
 
+  // While a round's marks show, each spot reads as the board paints it: red drawn, hits, and the one the
+  // bonus ball turned green; the first click after the round clears every mark.
+  void roundMarks() {
+    VirtualWindow w;
+    PlayRound(w, BonusTime, 2, 3, 1);
+    const GameState& s = w.G.State;
+    QVERIFY(s.BonusDrawn);
+    const int bonus = w.G.BonusHitSpot();
+    QVERIFY(bonus >= 0);
+    QCOMPARE(Greens(w), 1);
+    QVERIFY(std::any_of(w.SpotPaints.begin(), w.SpotPaints.end(),
+                        [bonus](const auto& p) { return p.Index == bonus && p.Look == ssBonusHit; }));
+    int hits = 0;
+    for (int i = 0; i < SpotCount; ++i) {
+      const SpotMark mark = w.G.RoundMark(i);
+      const bool listed = std::find(s.HitList.begin(), s.HitList.end(), i) != s.HitList.end();
+      hits += mark == smHit || mark == smBonusHit;
+      QCOMPARE(mark, s.Spots[i] == ssDrawn ? smDrawn : !listed ? smNone : i == bonus ? smBonusHit : smHit);
+    }
+    QCOMPARE(hits, 3);
+    w.G.ToggleSpot(bonus);
+    QCOMPARE(s.Spots[bonus], ssOpen);
+    for (int i = 0; i < SpotCount; ++i) QCOMPARE(w.G.RoundMark(i), smNone);
+  }
+
+  // A spot toggled by its index is a click on it: the same pick, sound and counters; −1 is a click beside
+  // every spot.
+  void toggleByIndexIsAClick() {
+    VirtualWindow w;
+    w.G.ToggleSpot(79);
+    w.G.ToggleSpot(-1);
+    QCOMPARE(w.G.State.Spots[79], ssPicked);
+    QCOMPARE(CountPicks(w.G.State), 1);
+    QCOMPARE(w.CountSounds(sePick), 1);
+    QCOMPARE(w.Counters[ckSpots], (QStringList{"  1", "  1"}));
+    w.G.ToggleSpot(79);
+    QCOMPARE(w.G.State.Spots[79], ssOpen);
+  }
+
   void clearAll() {
     VirtualWindow w;
     GameState& s = w.G.State;

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/board/boardaccessible.h"
+#include "game/access/boardaccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 #include <array>
-#include <memory>
+#include <iterator>
 #include <vector>
 
 #include "game/access/announcer.h"
 #include "game/access/payoffaccessible.h"
-#include "game/board/clientarea.h"
-#include "game/board/picturebutton.h"
-#include "game/board/tform1.h"
 #include "game/rules/geometry.h"
 
 namespace talvix {
@@ -23,6 +22,75 @@ namespace {
 using BoardAccess::FirstButton;
 using BoardAccess::FirstCounter;
 using BoardAccess::StripChild;
+
+// Everything the board says to a screen reader; "%1" is a number as the board shows it.
+enum Phrase {
+  phBoard,
+  phBoardKeys,
+  phSpot,
+  phDrawn,
+  phHit,
+  phBonusHit,
+  phStrip,
+  phEmptySlot,
+  phBonusBall,
+  phBall,
+  phHitOn,
+  phBonusHitOn,
+  phOneHit,
+  phHits,
+  phBonusBallOn,
+  phWin,
+  phNoWin,
+  phCredits,
+  phOutcomeJoint,
+};
+constexpr const char* Phrases[] = {
+    "Keno board",
+    "arrow keys move the spot cursor, Space picks, Enter starts, B bets 1, M bets max, C clears",
+    "Spot %1",
+    "drawn",
+    "hit",
+    "bonus hit",
+    "Drawn balls",
+    "empty",
+    "bonus ball",
+    "ball %1",
+    "hit %1",
+    "bonus hit on %1",
+    "1 hit",
+    "%1 hits",
+    "bonus ball on %1",
+    "you win %1 credits",
+    "no win",
+    "credits %1",
+    ", ",
+};
+static_assert(std::size(Phrases) == phOutcomeJoint + 1);
+
+QString Say(Phrase phrase) { return QLatin1String(Phrases[phrase]); }
+QString Say(Phrase phrase, std::int64_t n) { return Say(phrase).arg(n); }
+
+// The mark's phrase, or none.
+QString SayMark(SpotMark mark) {
+  switch (mark) {
+    case smNone:
+      return {};
+    case smDrawn:
+      return Say(phDrawn);
+    case smHit:
+      return Say(phHit);
+    case smBonusHit:
+      return Say(phBonusHit);
+  }
+  return {};
+}
+
+// The view of each board widget, for as long as the widget lives.
+QHash<const QObject*, BoardView*>& Views() {
+  static QHash<const QObject*, BoardView*> views;
+  return views;
+}
 
 class BoardAccessible;
 
@@ -86,17 +154,17 @@ class BoardPart final : public QAccessibleInterface,
 class BoardAccessible final : public QAccessibleWidget {
  public:
   // Qt may ask for the interface of any widget even while nothing reads it: the parts are made on first use.
-  explicit BoardAccessible(ClientArea* board) : QAccessibleWidget(board, QAccessible::Grouping) {}
+  BoardAccessible(QWidget* board, BoardView& view) : QAccessibleWidget(board, QAccessible::Grouping), View(view) {}
   const BoardAccessible& Parts() const {
     if (!Spots.empty()) return *this;
     auto* self = const_cast<BoardAccessible*>(this);
     for (int i = 0; i < SpotCount; ++i) self->Spots.push_back(self->Own(BoardPart::Spot, i));
-    for (int c = 0; c < StripChild - FirstCounter; ++c) self->Counters.push_back(self->Own(BoardPart::Counter, c));
+    for (int c = 0; c < CounterCount; ++c) self->Counters.push_back(self->Own(BoardPart::Counter, c));
     self->StripPart = self->Own(BoardPart::Strip, 0);
     for (int i = 0; i < BallCount; ++i) self->Balls.push_back(self->Own(BoardPart::Ball, i));
     for (int i = 0; i < SpotCount; ++i) self->SentSpot[static_cast<std::size_t>(i)] = SpotFacts(i);
-    for (int c = 0; c < StripChild - FirstCounter; ++c)
-      self->SentCounter[static_cast<std::size_t>(c)] = Form().CounterShown(CounterKind(c));
+    for (int c = 0; c < CounterCount; ++c)
+      self->SentCounter[static_cast<std::size_t>(c)] = View.CounterShown(CounterKind(c));
     for (int i = 0; i < BallCount; ++i) self->SentBall[static_cast<std::size_t>(i)] = BallName(i);
     return *this;
   }
@@ -104,14 +172,12 @@ class BoardAccessible final : public QAccessibleWidget {
     for (QAccessible::Id id : Ids) QAccessible::deleteAccessibleInterface(id);
   }
 
-  TForm1& Form() const { return static_cast<ClientArea*>(widget())->Owner(); }
+  BoardView& View;
   QWidget* Widget() const { return widget(); }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return QStringLiteral("Keno board");
-    if (t == QAccessible::Description)
-      return QStringLiteral(
-          "arrow keys move the spot cursor, Space picks, Enter starts, B bets 1, M bets max, C clears");
+    if (t == QAccessible::Name) return Say(phBoard);
+    if (t == QAccessible::Description) return Say(phBoardKeys);
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return FirstButton + static_cast<int>(ButtonWidgets().size()); }
@@ -121,14 +187,14 @@ class BoardAccessible final : public QAccessibleWidget {
     if (index < FirstCounter) return Spots[static_cast<std::size_t>(index)];
     if (index < StripChild) return Counters[static_cast<std::size_t>(index - FirstCounter)];
     if (index == StripChild) return StripPart;
-    const QList<PictureButton*> buttons = ButtonWidgets();
+    const QList<QWidget*> buttons = ButtonWidgets();
     return index - FirstButton < buttons.size() ? QAccessible::queryAccessibleInterface(buttons[index - FirstButton])
                                                 : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (!child) return -1;
     if (child->object()) {
-      const auto i = ButtonWidgets().indexOf(qobject_cast<PictureButton*>(child->object()));
+      const auto i = ButtonWidgets().indexOf(qobject_cast<QWidget*>(child->object()));
       return i < 0 ? -1 : FirstButton + static_cast<int>(i);
     }
     for (int i = 0; i < FirstButton; ++i)
@@ -143,7 +209,7 @@ class BoardAccessible final : public QAccessibleWidget {
     return nullptr;
   }
   QAccessibleInterface* focusChild() const override {
-    const int cursor = Form().SpotCursor();
+    const int cursor = View.SpotCursor();
     return cursor >= 0 && widget()->hasFocus() ? Parts().Spots[static_cast<std::size_t>(cursor)] : nullptr;
   }
   QAccessibleInterface* Ball(int slot) const { return Parts().Balls[static_cast<std::size_t>(slot)]; }
@@ -151,32 +217,25 @@ class BoardAccessible final : public QAccessibleWidget {
 
   // The spot's check mark and its round mark ("drawn", "hit", "bonus hit").
   std::pair<bool, QString> SpotFacts(int index) const {
-    const GameState& s = Form().Rules.State;
-    const SpotState stored = s.Spot(index);
-    QString mark;
-    if (stored == ssDrawn) {
-      mark = QStringLiteral("drawn");
-    } else if (stored == ssPicked && (s.RoundRunning || Form().Rules.Timer1->Running()) &&
-               std::find(s.HitList.begin(), s.HitList.end(), index) != s.HitList.end()) {
-      mark = s.BonusDrawn && Form().BonusHitSpot() == index ? QStringLiteral("bonus hit") : QStringLiteral("hit");
-    }
-    return {stored == ssPicked, mark};
+    return {View.State().Spot(index) == ssPicked, SayMark(View.RoundMark(index))};
   }
   QString BallName(int slot) const {
-    const DrawnBall& b = Form().Rules.State.Ball(slot);
-    if (!b.Shown) return QStringLiteral("empty");
-    return b.Number == BonusBall ? QStringLiteral("bonus ball") : QStringLiteral("ball %1").arg(b.Number + 1);
+    const DrawnBall& b = View.State().Ball(slot);
+    if (!b.Shown) return Say(phEmptySlot);
+    return b.Number == BonusBall ? Say(phBonusBall) : Say(phBall, b.Number + 1);
   }
 
   // What was last told, so that a repaint that changes nothing tells nothing.
   std::array<std::pair<bool, QString>, SpotCount> SentSpot;
-  std::array<QString, 5> SentCounter;
+  std::array<QString, CounterCount> SentCounter;
   std::array<QString, BallCount> SentBall;
 
  private:
   // The picture buttons in the order the window made them.
-  QList<PictureButton*> ButtonWidgets() const {
-    return widget()->findChildren<PictureButton*>(QString(), Qt::FindDirectChildrenOnly);
+  QList<QWidget*> ButtonWidgets() const {
+    QList<QWidget*> buttons = widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    buttons.removeIf([](QWidget* w) { return !dynamic_cast<ButtonView*>(w); });
+    return buttons;
   }
   BoardPart* Own(BoardPart::Kind kind, int index) {
     auto* part = new BoardPart(*this, kind, index);
@@ -214,15 +273,15 @@ QAccessibleInterface* BoardPart::childAt(int x, int y) const {
 QString BoardPart::text(QAccessible::Text t) const {
   switch (K) {
     case Spot:
-      if (t == QAccessible::Name) return QStringLiteral("Spot %1").arg(Index + 1);
+      if (t == QAccessible::Name) return Say(phSpot, Index + 1);
       if (t == QAccessible::Description) return Board.SpotFacts(Index).second;
       return {};
     case Counter:
-      if (t == QAccessible::Name) return TForm1::CounterName(CounterKind(Index));
-      if (t == QAccessible::Value) return Board.Form().CounterShown(CounterKind(Index));
+      if (t == QAccessible::Name) return Board.View.CounterName(CounterKind(Index));
+      if (t == QAccessible::Value) return Board.View.CounterShown(CounterKind(Index));
       return {};
     case Strip:
-      return t == QAccessible::Name ? QStringLiteral("Drawn balls") : QString();
+      return t == QAccessible::Name ? Say(phStrip) : QString();
     case Ball:
       return t == QAccessible::Name ? Board.BallName(Index) : QString();
   }
@@ -236,7 +295,7 @@ QRect BoardPart::rect() const {
       local = SpotCell(Index);
       break;
     case Counter:
-      local = Board.Form().CounterRect(CounterKind(Index));
+      local = Board.View.CounterRect(CounterKind(Index));
       break;
     case Strip:
       local = StripSlot(BallCount - 2).united(StripSlot(1));
@@ -282,40 +341,45 @@ void* BoardPart::interface_cast(QAccessible::InterfaceType type) {
   return nullptr;
 }
 
-QString BoardPart::Shown() const { return Board.Form().CounterShown(CounterKind(Index)); }
+QString BoardPart::Shown() const { return Board.View.CounterShown(CounterKind(Index)); }
 
 void BoardPart::doAction(const QString& name) {
   if (name != toggleAction()) return;
   // Later, from the event loop: a click may open a notice, and the screen reader waits for no modal box.
-  TForm1* form = &Board.Form();
-  const QPoint at = SpotCell(Index).center();
+  BoardView* view = &Board.View;
+  const int index = Index;
   QMetaObject::invokeMethod(
-      form, [form, at] { form->FormMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y()); }, Qt::QueuedConnection);
+      Board.Widget(), [view, index] { view->ToggleSpot(index); }, Qt::QueuedConnection);
 }
 
-class PictureButtonAccessible final : public QAccessibleWidget {
+class ButtonAccessible final : public QAccessibleWidget {
  public:
-  explicit PictureButtonAccessible(PictureButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  ButtonAccessible(QWidget* widget, ButtonView& button) : QAccessibleWidget(widget, QAccessible::Button), B(button) {}
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {
     // Queued: a press may play a whole round, and the screen reader waits for no round.
+    ButtonView* button = &B;
     if (name == pressAction())
-      QMetaObject::invokeMethod(static_cast<PictureButton*>(widget()), &PictureButton::Press, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          widget(), [button] { button->Press(); }, Qt::QueuedConnection);
   }
   QStringList keyBindingsForAction(const QString& name) const override {
-    return name == pressAction() ? QStringList{static_cast<PictureButton*>(widget())->Keys()} : QStringList{};
+    return name == pressAction() ? QStringList{B.Keys()} : QStringList{};
   }
+
+ private:
+  ButtonView& B;
 };
 
 QAccessibleInterface* Factory(const QString& key, QObject* object) {
-  if (key == QLatin1String("talvix::ClientArea")) return new BoardAccessible(static_cast<ClientArea*>(object));
-  if (key == QLatin1String("talvix::PictureButton"))
-    return new PictureButtonAccessible(static_cast<PictureButton*>(object));
+  if (BoardView* view = Views().value(object)) return new BoardAccessible(static_cast<QWidget*>(object), *view);
+  if (auto* widget = qobject_cast<QWidget*>(object))
+    if (auto* button = dynamic_cast<ButtonView*>(widget)) return new ButtonAccessible(widget, *button);
   return PayoffAccessible(key, object);
 }
 
 // The board's interface with its parts, or null while nothing reads it.
-BoardAccessible* Board(QWidget* board) {
+BoardAccessible* Reading(QWidget* board) {
   if (!AccessActive() || !board) return nullptr;
   auto* b = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board));
   if (b) b->Parts();
@@ -331,8 +395,13 @@ void InstallAccessibility() {
 
 namespace BoardAccess {
 
+void Attach(QWidget* board, BoardView& view) {
+  Views().insert(board, &view);
+  QObject::connect(board, &QObject::destroyed, [board] { Views().remove(board); });
+}
+
 void SpotChanged(QWidget* board, int index) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b) return;
   auto& sent = b->SentSpot[static_cast<std::size_t>(index)];
   const auto now = b->SpotFacts(index);
@@ -352,10 +421,10 @@ void SpotChanged(QWidget* board, int index) {
 }
 
 void CounterChanged(QWidget* board, CounterKind counter) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b) return;
   QString& sent = b->SentCounter[static_cast<std::size_t>(counter)];
-  const QString now = b->Form().CounterShown(counter);
+  const QString now = b->View.CounterShown(counter);
   if (now == sent) return;
   QAccessibleTextUpdateEvent event(board, 0, sent, now);
   sent = now;
@@ -364,7 +433,7 @@ void CounterChanged(QWidget* board, CounterKind counter) {
 }
 
 void BallChanged(QWidget* board, int slot) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b) return;
   QString& sent = b->SentBall[static_cast<std::size_t>(slot)];
   const QString now = b->BallName(slot);
@@ -375,12 +444,45 @@ void BallChanged(QWidget* board, int slot) {
 }
 
 void FocusMoved(QWidget* board) {
-  BoardAccessible* b = Board(board);
+  BoardAccessible* b = Reading(board);
   if (!b || !board->hasFocus()) return;
   QAccessibleEvent event(board, QAccessible::Focus);
-  const int cursor = b->Form().SpotCursor();
+  const int cursor = b->View.SpotCursor();
   if (cursor >= 0) event.setChild(cursor);
   QAccessible::updateAccessibility(&event);
+}
+
+void StripChanged(QWidget* board) {
+  for (int slot = 0; slot < BallCount; ++slot) BallChanged(board, slot);
+}
+
+void Told(QWidget* board, RoundNews news, std::int64_t value) {
+  BoardAccessible* b = Reading(board);
+  if (!b) return;
+  StripChanged(board);
+  const GameState& s = b->View.State();
+  switch (news) {
+    case rnHit:
+      Announce(board, Say(phHitOn, value + 1));
+      return;
+    case rnBonusBall:
+      Announce(board, Say(phBonusBall));
+      return;
+    case rnBonusSpot:
+      if (value >= 0) Announce(board, Say(phBonusHitOn, value + 1));
+      return;
+    case rnSettled: {
+      QStringList parts{s.Hits == 1 ? Say(phOneHit) : Say(phHits, s.Hits)};
+      if (s.BonusDrawn) {
+        const int bonus = b->View.BonusHitSpot();
+        parts << (bonus >= 0 ? Say(phBonusBallOn, bonus + 1) : Say(phBonusBall));
+      }
+      parts << (value > 0 ? Say(phWin, value) : Say(phNoWin));
+      parts << Say(phCredits, s.Credits);
+      Announce(board, parts.join(Say(phOutcomeJoint)));
+      return;
+    }
+  }
 }
 
 }  // namespace BoardAccess

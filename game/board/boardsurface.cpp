@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/board/boardsurface.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+#include <QtMath>
+#include <cstring>
+
+#include "game/art/art.h"
+#include "game/board/painttext.h"
+#include "game/rules/geometry.h"
+
+namespace talvix {
+
+namespace {
+QFont SpotFont() { return common::SansSerif(16, true); }     // 12 points, bold
+QFont BufferFont() { return common::SansSerif(11, false); }  // an off-screen picture's default, 8 points
+
+struct TileLook {
+  const char* Tile;
+  QColor Number;
+  QColor Face;
+  bool Opaque;
+};
+
+const TileLook* TileOf(SpotState look) {
+  static const TileLook looks[] = {
+      {"Image1", QColor(255, 255, 255), QColor(0, 0, 255), false},
+      {"Image2", QColor(0, 0, 0), QColor(255, 255, 0), true},
+      {"Image7", QColor(255, 255, 0), QColor(255, 0, 0), true},
+      {"Image19", QColor(255, 255, 0), QColor(0, 128, 0), true},
+  };
+  return look <= ssBonusHit ? &looks[look] : nullptr;
+}
+
+// Copies `picture` opaquely onto `image` with its top-left corner at logical (x, y), row by row, where
+// it covers `logical` in whole device pixels of the same format and ratio: the copy of every frame of
+// the fall, spared the set-up of a painter, which costs more than the copy. False where it cannot.
+bool CopyRows(QImage& image, int x, int y, const QImage& picture, QSize logical) {
+  const qreal ratio = image.devicePixelRatio();
+  const QPointF deviceAt = QPointF(x, y) * ratio;
+  const QRect device(deviceAt.toPoint(), picture.size());
+  if (picture.format() != image.format() || picture.devicePixelRatio() != ratio ||
+      QSizeF(logical) * ratio != QSizeF(picture.size()) || deviceAt != QPointF(device.topLeft()) ||
+      !image.rect().contains(device))
+    return false;
+  const qsizetype pixelBytes = picture.depth() / 8;
+  uchar* to = image.bits() + device.y() * image.bytesPerLine() + device.x() * pixelBytes;
+  const uchar* from = picture.constBits();
+  for (int row = 0; row < device.height(); ++row) {
+    std::memcpy(to, from, std::size_t(device.width() * pixelBytes));
+    to += image.bytesPerLine();
+    from += picture.bytesPerLine();
+  }
+  return true;
+}
+}  // namespace
+
+BoardSurface::BoardSurface(QSize size, qreal ratio)
+    : DeviceRatio(ratio),
+      LogicalSize(size),
+      Pixels(Canvas(size)),
+      BallBuffer(Canvas(QSize(31, 31))),
+      FallPicture(Canvas(QSize(31, 62))) {
+  SpotShown.fill(-1);
+}
+
+void BoardSurface::Resize(QSize size, qreal ratio) {
+  if (ratio != DeviceRatio) {
+    // Another screen: every picture and buffer is made anew at its resolution.
+    DeviceRatio = ratio;
+    BallBuffer = Canvas(QSize(31, 31));
+    FallPicture = Canvas(QSize(31, 62));
+    BallSprites.clear();
+  }
+  LogicalSize = size;
+  Pixels = Canvas(size);
+  SpotShown.fill(-1);
+}
+
+void BoardSurface::Erase() {
+  Pixels.fill(Qt::black);
+  SpotShown.fill(-1);
+  if (Viewer) Viewer->update();
+}
+
+void BoardSurface::Update(const QRect& logical) {
+  if (Viewer) Viewer->update(logical);
+}
+
+QImage BoardSurface::Canvas(QSize logical) const {
+  QImage canvas(qCeil(logical.width() * DeviceRatio), qCeil(logical.height() * DeviceRatio), QImage::Format_RGB32);
+  canvas.setDevicePixelRatio(DeviceRatio);
+  canvas.fill(Qt::black);
+  return canvas;
+}
+
+const QImage& BoardSurface::Pic(const char* name) const { return Picture(QLatin1String(name), DeviceRatio); }
+
+void BoardSurface::Copy(int x, int y, const QImage& picture, QSize logical) {
+  if (!CopyRows(Pixels, x, y, picture, logical)) {
+    QPainter p(&Pixels);
+    DrawPicture(p, QRect(QPoint(x, y), logical), picture);
+  }
+  Update(QRect(QPoint(x, y), logical));
+}
+
+bool BoardSurface::PaintSpot(int index, SpotState look) {
+  // A round begins by painting every spot in its look, most of them in the look they already show: 80
+  // numbers would be laid out anew for nothing.
+  int& shown = SpotShown[static_cast<std::size_t>(index)];
+  if (shown == look) return false;
+  shown = look;
+  QImage bitmap = Canvas(QSize(48, 32));
+  QPainter p(&bitmap);
+  const TileLook* l = TileOf(look);
+  if (l) DrawPicture(p, QRect(0, 0, 48, 32), Pic(l->Tile));
+  p.setFont(SpotFont());
+  const QString text = QString::number(index + 1);
+  const QFontMetrics fm(p.font());
+  const QPoint at(24 - fm.horizontalAdvance(text) / 2, 16 - fm.height() / 2);
+  if (l) DrawBoxedText(p, at, text, l->Number, l->Opaque ? &l->Face : nullptr);
+  p.end();
+  const QRect cell = SpotCell(index);
+  Copy(cell.left(), cell.top(), bitmap, QSize(48, 32));
+  return true;
+}
+
+void BoardSurface::PaintBallSprite(int v) {
+  const auto known = BallSprites.constFind(v);
+  if (known != BallSprites.cend()) {
+    BallBuffer = *known;
+    return;
+  }
+  ComposeBallSprite(v);
+  // Between device pixels a ball's edge blends with the ball composed before it: only a whole ratio's
+  // composition depends on the value alone.
+  if (DeviceRatio == qRound(DeviceRatio)) BallSprites.insert(v, BallBuffer);
+}
+
+void BoardSurface::ComposeBallSprite(int v) {
+  QPainter p(&BallBuffer);
+  const QRect whole(0, 0, 31, 31);
+  if (v == EmptySlot) {
+    DrawPicture(p, whole, Pic("Image10"));
+    return;
+  }
+  QColor ink, paper;
+  if (v % 2 != 0) {
+    DrawPicture(p, whole, Pic("Image9"));
+    ink = QColor(0, 0, 0);
+    paper = QColor(255, 255, 0);
+  } else if (v == BonusBall) {
+    DrawPicture(p, whole, Pic("Image11"));
+    return;
+  } else {
+    DrawPicture(p, whole, Pic("Image8"));
+    ink = QColor(255, 255, 0);
+    paper = QColor(255, 0, 0);
+  }
+  p.setFont(BufferFont());
+  const QString text = QString::number(v + 1);
+  const QFontMetrics fm(p.font());
+  DrawBoxedText(p, QPoint(16 - fm.horizontalAdvance(text) / 2, 15 - fm.height() / 2), text, ink, &paper);
+}
+
+void BoardSurface::PaintStripSlot(int slot, int v) {
+  PaintBallSprite(v);
+  const QRect r = StripSlot(slot);
+  Copy(r.left(), r.top(), BallBuffer, QSize(31, 31));
+}
+
+void BoardSurface::PrepareFall(int value) {
+  PaintBallSprite(value);
+  // Only the lower half changes: the upper one stays black, erasing what the step before left.
+  if (!CopyRows(FallPicture, 0, 31, BallBuffer, QSize(31, 31))) {
+    // Between device pixels the ball blends with what is beneath: black, as on a picture made anew.
+    FallPicture = Canvas(QSize(31, 62));
+    QPainter p(&FallPicture);
+    DrawPicture(p, QRect(0, 31, 31, 31), BallBuffer);
+  }
+}
+
+void BoardSurface::PaintFallStep(int x, int top) {
+  // The frame is shown at once rather than posted: the step's wake-up then handles no event of its own.
+  if (CopyRows(Pixels, x, top, FallPicture, QSize(31, 62))) {
+    if (Viewer) Viewer->repaint(QRect(x, top, 31, 62));
+  } else {
+    Copy(x, top, FallPicture, QSize(31, 62));
+  }
+}
+
+void BoardSurface::PaintBonusFrame(int slot, int frame) {
+  static const char* const frames[] = {"Image11", "Image16", "Image17", "Image18"};
+  const QRect r = StripSlot(slot);
+  Copy(r.left(), r.top(), Pic(frames[frame & 3]), QSize(31, 31));
+}
+
+bool BoardSurface::CopyToBackingStore(QImage& target, QPoint offset, const QRegion& region) const {
+  const qreal ratio = DeviceRatio;
+  if (target.format() != Pixels.format() || target.devicePixelRatio() != ratio || ratio != qRound(ratio)) return false;
+  const int r = qRound(ratio);
+  const QRect covered(QPoint(0, 0), Pixels.deviceIndependentSize().toSize());
+  const QRect into = target.rect();
+  for (const QRect& logical : region) {
+    const QRect to((logical.topLeft() - offset) * r, logical.size() * r);
+    if (!covered.contains(logical) || !into.contains(to)) return false;
+  }
+  const qsizetype pixelBytes = Pixels.depth() / 8;
+  for (const QRect& logical : region) {
+    const uchar* source = Pixels.constScanLine(logical.y() * r) + logical.x() * r * pixelBytes;
+    uchar* dest = target.scanLine((logical.y() - offset.y()) * r) + (logical.x() - offset.x()) * r * pixelBytes;
+    for (int row = 0; row < logical.height() * r; ++row) {
+      std::memcpy(dest, source, std::size_t(logical.width() * r * pixelBytes));
+      source += Pixels.bytesPerLine();
+      dest += target.bytesPerLine();
+    }
+  }
+  return true;
+}
+
+}  // namespace talvix

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The main window's surface: an image of its client area at the screen's device pixel ratio, so that
+// positions on it are logical pixels and everything on it is drawn at the screen's resolution. It paints
+// the spots and the ball strip's sprites and the fall, copies what changed onto the widget that shows it,
+// and tells that widget which rectangles to show again.
+
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+#include <array>
+
+#include "game/rules/gamestate.h"
+
+class QWidget;
+
+namespace talvix {
+
+class BoardSurface {
+ public:
+  BoardSurface(QSize size, qreal ratio);
+
+  // The widget that shows the surface and is told of every rectangle that changed; set once it exists.
+  void ShowOn(QWidget* widget) { Viewer = widget; }
+
+  const QImage& Image() const { return Pixels; }
+  // For the painters of the status line and the cursor, who tell Update what they changed.
+  QImage& Image() { return Pixels; }
+  qreal Ratio() const { return DeviceRatio; }
+  QSize Size() const { return LogicalSize; }
+  // Made anew at `size` and `ratio`, black; at another ratio every sprite is composed again.
+  void Resize(QSize size, qreal ratio);
+  // The whole surface black, and every spot to be painted again.
+  void Erase();
+  void Update(const QRect& logical);
+
+  // The picture `name` of the set for the surface's ratio.
+  const QImage& Pic(const char* name) const;
+  // A black image of `logical` size at the surface's ratio.
+  QImage Canvas(QSize logical) const;
+  // Copies `picture` onto the surface to cover `logical` at (x, y).
+  void Copy(int x, int y, const QImage& picture, QSize logical);
+
+  // Paints spot `index` in `look`; false, with nothing painted, where the cell shows that look already.
+  bool PaintSpot(int index, SpotState look);
+  // Composes ball value 0..80, or EmptySlot, in BallBuffer.
+  void PaintBallSprite(int v);
+  // Strip slot `slot` showing ball value `v` (0..80, or EmptySlot).
+  void PaintStripSlot(int slot, int v);
+  void PrepareFall(int value);
+  void PaintFallStep(int x, int top);
+  void PaintBonusFrame(int slot, int frame);
+
+  // Where a paint goes straight into `target`, an image of the surface's format and of a whole ratio (the
+  // window's backing store), at `offset` from the widget, the region's rectangles are copied onto it row by
+  // row, spared the set-up of a painter; false, with nothing copied, where not, or where the surface does
+  // not cover the region.
+  bool CopyToBackingStore(QImage& target, QPoint offset, const QRegion& region) const;
+
+ private:
+  // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
+  void ComposeBallSprite(int v);
+
+  QWidget* Viewer = nullptr;
+  qreal DeviceRatio;
+  QSize LogicalSize;
+  QImage Pixels;
+  // The look each spot's cell shows on the surface, or -1: whatever erases or replaces the surface sets
+  // all to -1, so that the spots are painted again.
+  std::array<int, SpotCount> SpotShown;
+  QImage BallBuffer;
+  // The fall's picture: black above, the falling ball below, made once per ratio.
+  QImage FallPicture;
+  // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
+  QHash<int, QImage> BallSprites;
+};
+
+}  // namespace talvix
