@@ -8,9 +8,14 @@ namespace talvix {
 
 std::uint32_t RandomSeed = 0;
 
-void SeedFromClock(const Clock& clock) {
+std::uint32_t SeedOf(const TimeOfDay& t) {
+  return static_cast<std::uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond);
+}
+
+TimeOfDay SeedFromClock(const Clock& clock) {
   const TimeOfDay t = clock.UtcTimeOfDay();
-  RandomSeed = static_cast<std::uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond);
+  RandomSeed = SeedOf(t);
+  return t;
 }
 
 std::int32_t RandomBelow(std::int32_t n) {
@@ -19,8 +24,8 @@ std::int32_t RandomBelow(std::int32_t n) {
   return static_cast<std::int32_t>(product >> 32);
 }
 
-void DrawNumbers(GameState& state, const Clock& clock) {
-  SeedFromClock(clock);
+TimeOfDay DrawNumbers(GameState& state, const Clock& clock) {
+  const TimeOfDay seededAt = SeedFromClock(clock);
   std::array<bool, BonusBall + 1> drawn{};
   for (DrawnBall& ball : state.Balls) {
     std::int32_t v;
@@ -29,10 +34,12 @@ void DrawNumbers(GameState& state, const Clock& clock) {
     drawn[static_cast<std::size_t>(v)] = true;
     ball.Number = v;
   }
+  return seededAt;
 }
 
-std::int32_t PickBonusSpot(const GameState& state, const Clock& clock) {
-  SeedFromClock(clock);
+std::int32_t PickBonusSpot(const GameState& state, const Clock& clock, TimeOfDay* seededAt) {
+  const TimeOfDay t = SeedFromClock(clock);
+  if (seededAt) *seededAt = t;
   const int hits = std::clamp(state.Hits, 0, MaxPicks);
   if (CountPicks(state) <= hits) return -1;
   const auto firstHits = state.HitList.begin();
