@@ -10,6 +10,7 @@
 #include "game/record/statistics.h"
 #include "game/rules/draw.h"
 #include "game/rules/payout.h"
+#include "tests/game/stats/playedrounds.h"
 
 using namespace talvix;
 
@@ -59,53 +60,6 @@ bool NaiveRejects(const Counts& c) {
 std::pair<int, int> LikelyBounds(int n, double p) {
   const double mean = n * p, sd = std::sqrt(n * p * (1 - p));
   return {static_cast<int>(std::floor(mean - 5 * sd)), static_cast<int>(std::ceil(mean + 5 * sd))};
-}
-
-class StepClock final : public Clock {
- public:
-  TimeOfDay Reading;
-  TimeOfDay UtcTimeOfDay() const override { return Reading; }
-  std::int64_t Ticks() const override { return 0; }
-};
-
-std::uint32_t SeedOf(const TimeOfDay& t) {
-  return static_cast<std::uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond);
-}
-
-// A round played as the rules play it (DrawNumbers, scoring, PickBonusSpot, the payout) and written down
-// as the log keeps it.
-RoundRecord PlayedRound(const std::vector<int>& picks, TimeOfDay drawnAt, TimeOfDay bonusAt, int stake) {
-  GameState state;
-  for (const int p : picks) state.Spot(p - 1) = ssPicked;
-  StepClock clock;
-  clock.Reading = drawnAt;
-  DrawNumbers(state, clock);
-  bool bonusBall = false;
-  for (const DrawnBall& b : state.Balls) {
-    if (b.Number == BonusBall)
-      bonusBall = true;
-    else if (state.Spot(b.Number) == ssPicked)
-      state.Hit(state.Hits++) = b.Number;
-  }
-  RoundRecord r;
-  r.DrawSeed = SeedOf(drawnAt);
-  r.Picks = picks;
-  r.Stake = stake;
-  for (std::size_t i = 0; i < r.Balls.size(); ++i)
-    r.Balls[i] = state.Balls[i].Number == BonusBall ? 0 : state.Balls[i].Number + 1;
-  if (bonusBall) {
-    clock.Reading = bonusAt;
-    const std::int32_t b = PickBonusSpot(state, clock);
-    if (b >= 0) {
-      r.BonusSeed = SeedOf(bonusAt);
-      r.BonusSpot = b + 1;
-      state.Hit(state.Hits++) = b;
-    }
-  }
-  r.Hits = state.Hits;
-  const std::int32_t m = PayoutMultiplier(static_cast<int>(picks.size()), state.Hits);
-  r.Win = m < 1 ? 0 : std::int64_t{m} * stake * (bonusBall ? 2 : 1);
-  return r;
 }
 
 // The first round from 12:00:00.000 on, millisecond by millisecond, whose draw has the bonus ball and
