@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "game/record/roundcsv.h"
+#include "game/windows/helpviewer.h"
 #include "tests/game/stats/listsource.h"
 #include "tests/game/stats/playedrounds.h"
 
@@ -46,6 +48,8 @@ class TestStatisticsWindow : public QObject {
   void exportThatCannotBeWrittenLeavesNothing();
   void setAsideLogIsNamedAsPlainText();
   void picturesAtTheScreensRatio();
+  void helpOpensTheWindowsPage_data();
+  void helpOpensTheWindowsPage();
 
  private:
   ListSource Source;
@@ -208,6 +212,31 @@ void TestStatisticsWindow::picturesAtTheScreensRatio() {
     colours << map.pixel(qRound(((n % 10) + 0.9) * map.width() / 10.0 - 2),
                          qRound(((n / 10) + 0.1) * map.height() / 8.0));
   QVERIFY2(colours.size() > 10, qPrintable(QString::number(colours.size())));
+}
+
+void TestStatisticsWindow::helpOpensTheWindowsPage_data() {
+  QTest::addColumn<bool>("byKey");
+  QTest::newRow("F1") << true;
+  QTest::newRow("Help") << false;
+}
+
+void TestStatisticsWindow::helpOpensTheWindowsPage() {
+  QFETCH(bool, byKey);
+  // The manual copied beside the test program, as beside the game.
+  SetHelpFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TALVIX.HLP")));
+  TStatistics w(Source, QDateTime());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* help = w.findChild<QPushButton*>(QStringLiteral("HelpButton"));
+  if (byKey)
+    QTest::keyClick(&w, Qt::Key_F1);
+  else
+    QTest::mouseClick(help, Qt::LeftButton);
+  QVERIFY(CurrentHelpViewer());
+  QCOMPARE(CurrentHelpViewer()->PageFile(), HelpTopicPage(HelpFile(), TStatistics::HelpContext));
+  QVERIFY(CurrentHelpViewer()->PageFound());
+  QVERIFY(w.isVisible());
+  delete CurrentHelpViewer();
 }
 
 QTEST_MAIN(TestStatisticsWindow)
