@@ -35,12 +35,18 @@ std::array<std::int32_t, BallCount> BiasedDraw(std::uint32_t& seed) {
   return balls;
 }
 
-// The counts of one session of `rounds` rounds, each seeded as the game seeds it: a millisecond of the day.
-Counts Session(std::mt19937& clock, int rounds, Draw draw) {
-  std::uniform_int_distribution<std::uint32_t> millisecond(0, 86'399'999);
+constexpr std::uint32_t MillisecondsPerDay = 86'400'000;
+
+// The counts of one session of `rounds` rounds, each seeded as the game seeds it, with the millisecond of
+// the day at Start: from a random moment on, with `paced` a round every 15 to 40 seconds as a player plays
+// them, else each at a random moment of the day.
+Counts Session(std::mt19937& clock, int rounds, Draw draw, bool paced = false) {
+  std::uniform_int_distribution<std::uint32_t> moment(0, MillisecondsPerDay - 1), pause(15'000, 40'000);
   Counts c{};
+  std::uint32_t at = moment(clock);
   for (int r = 0; r < rounds; ++r) {
-    std::uint32_t seed = millisecond(clock);
+    at = paced ? (at + pause(clock)) % MillisecondsPerDay : moment(clock);
+    std::uint32_t seed = at;
     for (const std::int32_t v : draw(seed)) ++c[static_cast<std::size_t>(v == BonusBall ? 0 : v + 1)];
   }
   return c;
@@ -112,24 +118,28 @@ void TestFairness::chiSquareTail() {
 
 void TestFairness::fairSessionsAreRejectedAtTheTestsLevel_data() {
   QTest::addColumn<int>("rounds");
-  QTest::newRow("shortest judged session") << int{MinRoundsForDrawTest};
-  QTest::newRow("100 rounds") << 100;
-  QTest::newRow("1000 rounds") << 1000;
+  QTest::addColumn<bool>("paced");
+  QTest::newRow("shortest judged session") << int{MinRoundsForDrawTest} << false;
+  QTest::newRow("100 rounds") << 100 << false;
+  QTest::newRow("1000 rounds") << 1000 << false;
+  QTest::newRow("100 rounds at a player's pace") << 100 << true;
+  QTest::newRow("1000 rounds at a player's pace") << 1000 << true;
 }
 
 void TestFairness::fairSessionsAreRejectedAtTheTestsLevel() {
   QFETCH(int, rounds);
+  QFETCH(bool, paced);
   const int sessions = rounds >= 1000 ? 1000 : 3000;
-  std::mt19937 clock(20270102u + static_cast<unsigned>(rounds));
+  std::mt19937 clock(20270102u + static_cast<unsigned>(rounds) + (paced ? 1u : 0u));
   int rejected = 0, naive = 0;
   for (int s = 0; s < sessions; ++s) {
-    const Counts c = Session(clock, rounds, DrawBalls);
+    const Counts c = Session(clock, rounds, DrawBalls, paced);
     rejected += TestDraw(c, rounds).Rejected();
     naive += NaiveRejects(c);
   }
   const auto [low, high] = LikelyBounds(sessions, DrawTestLevel);
-  qInfo("%d rounds: %d of %d fair sessions rejected (%.2f %%), the naive test %d", rounds, rejected, sessions,
-        100.0 * rejected / sessions, naive);
+  qInfo("%d rounds%s: %d of %d fair sessions rejected (%.2f %%), the naive test %d", rounds, paced ? " paced" : "",
+        rejected, sessions, 100.0 * rejected / sessions, naive);
   QVERIFY2(rejected >= low && rejected <= high, qPrintable(QString::number(rejected)));
   // What the test allows for is real: ignoring it would reject far too rarely.
   QVERIFY2(naive < low, qPrintable(QString::number(naive)));
