@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QPixmap>
 
 #include "game/art/art.h"
 #include "game/board/boardaccessible.h"
 #include "game/board/tform1.h"
+#include "game/record/roundlog.h"
+#include "game/windows/version.h"
 
 using namespace talvix;
 
@@ -15,11 +18,20 @@ int main(int argc, char* argv[]) {
   // every other window, which has captions of its own.)
   QApplication::setApplicationName(QStringLiteral("Orvanta"));
   QApplication::setDesktopFileName(QStringLiteral("talvix"));
+  QApplication::setApplicationVersion(QString::fromLatin1(TalvixVersion));
+  QCommandLineParser options;
+  options.setApplicationDescription(QStringLiteral("Orvanta, a keno game for one player."));
+  options.addHelpOption();
+  options.addVersionOption();
+  options.addOption({QStringLiteral("statistics"), QStringLiteral("Show the round statistics on their own.")});
+  options.process(app);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
   common::InstallFonts();
   // Qt asks a factory only if it is installed after the application exists.
   InstallAccessibility();
+  RoundLog Log;  // outlives the window, which records every settled round in it
   TForm1 Form1;
+  Form1.Rules.Recorder = &Log;
   Form1.show();
   return QApplication::exec();
 }

@@ -56,27 +56,6 @@ bool TemporaryName(const QByteArray& name, const QByteArray& prefix) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// While a file is written, a write beyond the file size limit fails with EFBIG instead of ending the
-// process with SIGXFSZ.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    Saved = ::sigaction(SIGXFSZ, &ignore, &Previous) == 0;
-  }
-  ~FileSizeSignalIgnored() {
-    if (Saved) ::sigaction(SIGXFSZ, &Previous, nullptr);
-  }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
- private:
-  struct sigaction Previous {};
-  bool Saved = false;
-};
-
 // A new temporary file in `folder`, locked. A file that a clean-up removed between its creation and the
 // lock (it has no name any more) is given up for another.
 int LockedTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray* name, FileResult* result) {
@@ -286,6 +265,17 @@ void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix) 
       qCWarning(lcFiles) << "cannot remove the unfinished file" << QFile::decodeName(path) << std::strerror(errno);
     ::close(fd);
   }
+}
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  Saved = ::sigaction(SIGXFSZ, &ignore, &Previous) == 0;
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+  if (Saved) ::sigaction(SIGXFSZ, &Previous, nullptr);
 }
 
 }  // namespace common

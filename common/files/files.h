@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <csignal>
 #include <optional>
 #include <sys/types.h>
 
@@ -89,5 +90,19 @@ FileResult WriteAll(int fd, QByteArrayView data);
 // Removes, in `folder`, the regular files named `prefix` and six letters or digits that no live process
 // holds locked. Each one that cannot be removed leaves a warning.
 void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix);
+
+// While it lives, a write beyond the file size limit fails with EFBIG instead of ending the process with
+// SIGXFSZ. For the thread that writes files, around its writing.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored();
+  ~FileSizeSignalIgnored();
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction Previous {};
+  bool Saved = false;
+};
 
 }  // namespace common

@@ -8,9 +8,14 @@ namespace talvix {
 
 std::uint32_t RandomSeed = 0;
 
-void SeedFromClock(const Clock& clock) {
+std::uint32_t SeedOf(const TimeOfDay& t) {
+  return static_cast<std::uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond);
+}
+
+TimeOfDay SeedFromClock(const Clock& clock) {
   const TimeOfDay t = clock.UtcTimeOfDay();
-  RandomSeed = static_cast<std::uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond);
+  RandomSeed = SeedOf(t);
+  return t;
 }
 
 std::int32_t RandomBelow(std::uint32_t& seed, std::int32_t n) {
@@ -42,14 +47,16 @@ std::int32_t ChooseBonusSpot(std::uint32_t& seed, const std::array<bool, SpotCou
   }
 }
 
-void DrawNumbers(GameState& state, const Clock& clock) {
-  SeedFromClock(clock);
+TimeOfDay DrawNumbers(GameState& state, const Clock& clock) {
+  const TimeOfDay seededAt = SeedFromClock(clock);
   const std::array<std::int32_t, BallCount> balls = DrawBalls(RandomSeed);
   for (std::size_t i = 0; i < balls.size(); ++i) state.Balls[i].Number = balls[i];
+  return seededAt;
 }
 
-std::int32_t PickBonusSpot(const GameState& state, const Clock& clock) {
-  SeedFromClock(clock);
+std::int32_t PickBonusSpot(const GameState& state, const Clock& clock, TimeOfDay* seededAt) {
+  const TimeOfDay t = SeedFromClock(clock);
+  if (seededAt) *seededAt = t;
   const int hits = std::clamp(state.Hits, 0, MaxPicks);
   if (CountPicks(state) <= hits) return -1;
   std::array<bool, SpotCount> unhitPicks{};

@@ -21,10 +21,6 @@ class ReadingClock final : public Clock {
   std::int64_t Ticks() const override { return 0; }
 };
 
-inline std::uint32_t SeedOf(const TimeOfDay& t) {
-  return static_cast<std::uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond);
-}
-
 inline TimeOfDay TimeOfDayOf(const QDateTime& at) {
   const QTime t = at.toUTC().time();
   return {t.hour(), t.minute(), t.second(), t.msec()};
