@@ -7,38 +7,14 @@
 namespace talvix {
 
 Tally::Tally(const std::optional<RoundRecord>& before) {
-  if (before) PreviousBorrowed = before->Borrowed;
+  if (before) BorrowedBefore = before->Borrowed;
 }
 
 void Tally::Add(const RoundRecord& round) {
-  ++Rounds;
-  Staked += round.Stake;
-  Won += round.Win;
-
-  if (PreviousBorrowed && round.Borrowed > *PreviousBorrowed) Borrowed += round.Borrowed - *PreviousBorrowed;
-  PreviousBorrowed = round.Borrowed;
-
-  if (PreviousPlayedAt && PreviousPlayedAt->isValid() && round.PlayedAt.isValid()) {
-    const std::int64_t gap = PreviousPlayedAt->msecsTo(round.PlayedAt);
-    if (gap > 0 && gap < PlayBreakMs) PlayedMs += gap;
-  }
-  PreviousPlayedAt = round.PlayedAt;
-
+  if (Sums.Rounds == 0 && BorrowedBefore) BorrowedAtFirst = std::max<std::int64_t>(0, round.Borrowed - *BorrowedBefore);
+  Sums.Add(round);
   const std::size_t spots = round.Picks.size();
-  if (spots >= 1 && spots <= MaxPicks) {
-    SpotTally& s = BySpots[spots];
-    ++s.Rounds;
-    s.Staked += round.Stake;
-    s.StakeSquared += Int128{round.Stake} * round.Stake;
-    if (round.Hits >= 0 && round.Hits <= static_cast<std::int32_t>(spots))
-      ++s.Hits[static_cast<std::size_t>(round.Hits)];
-  }
-
-  if (std::all_of(round.Balls.begin(), round.Balls.end(), [](int b) { return b >= 0 && b <= SpotCount; })) {
-    ++DrawnRounds;
-    for (const int b : round.Balls) ++Drawn[static_cast<std::size_t>(b)];
-  }
-
+  if (spots >= 1 && spots <= MaxPicks) StakeSquared[spots] += Int128{round.Stake} * round.Stake;
   Credits.push_back({round.Id, round.Credits, round.Borrowed});
   Last.push_back(round);
   if (Last.size() > LastRoundsKept) Last.pop_front();
@@ -50,18 +26,18 @@ ReturnFigures ReturnOf(const Tally& tally) {
   Fraction expected{0, 1};
   double variance = 0;
   for (int spots = 1; spots <= MaxPicks; ++spots) {
-    const SpotTally& s = tally.BySpots[static_cast<std::size_t>(spots)];
+    const SpotCountTotals& s = tally.Totals().BySpots[static_cast<std::size_t>(spots)];
     if (s.Rounds == 0) continue;
     const SpotOdds odds = OddsFor(spots);
     staked += s.Staked;
     expected = expected + MakeFraction(s.Staked, 1) * odds.Return;
     const double mean = ToDouble(odds.Return);
-    variance += static_cast<double>(s.StakeSquared) * (ToDouble(odds.MeanSquare) - mean * mean);
+    variance += static_cast<double>(tally.StakeSquared[static_cast<std::size_t>(spots)]) *
+                (ToDouble(odds.MeanSquare) - mean * mean);
   }
   r.Staked = staked;
   if (staked <= 0) return r;
-  // Rounds whose spot count is impossible are not in `staked`, so the won figure is the tally's own.
-  r.Observed = static_cast<double>(tally.Won) / static_cast<double>(tally.Staked);
+  r.Observed = static_cast<double>(tally.Totals().Won) / static_cast<double>(staked);
   r.Expected = expected * MakeFraction(1, staked);
   const double spread = 1.96 * std::sqrt(variance) / static_cast<double>(staked);
   r.BandLow = std::max(0.0, ToDouble(r.Expected) - spread);

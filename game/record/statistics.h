@@ -21,14 +21,8 @@ namespace talvix {
 // How many of the latest rounds a tally keeps in full.
 inline constexpr std::size_t LastRoundsKept = 10;
 
-// The rounds played with one number of spots.
-struct SpotTally {
-  std::int64_t Rounds = 0;
-  std::int64_t Staked = 0;
-  Int128 StakeSquared = 0;                        // the sum of each round's stake squared
-  std::array<std::int64_t, MaxPicks + 1> Hits{};  // index: hits as the game counts them, bonus spot included
-};
-
+// The figures of a run of rounds beside the round log's own totals of them. The rounds are in the ranges
+// RoundRecord names, each following the one before.
 class Tally {
  public:
   // `before`: the round logged just before the first one to be added, if any: the rise of Borrowed from it
@@ -37,25 +31,22 @@ class Tally {
 
   void Add(const RoundRecord& round);
 
-  std::int64_t Rounds = 0;
-  std::int64_t Staked = 0;
-  std::int64_t Won = 0;
-  // As the round log's totals count them: the rises of Borrowed from each round to the next, and the gaps
-  // between consecutive draws that are shorter than PlayBreakMs.
-  std::int64_t Borrowed = 0;
-  std::int64_t PlayedMs = 0;
-  std::int64_t Net() const { return Won - Staked; }
+  // The sums the round log keeps, over these rounds.
+  const RoundTotals& Totals() const { return Sums; }
+  std::int64_t Net() const { return Sums.Won - Sums.Staked; }
+  // The totals' rises of Borrowed from round to round, and the rise from `before` to the first round.
+  std::int64_t Borrowed() const { return Sums.Borrowed + BorrowedAtFirst; }
 
-  std::array<SpotTally, MaxPicks + 1> BySpots{};  // index: spots picked; rounds with an impossible count are left out
-  // [n]: how often number n (1..80) was drawn; [0]: the bonus ball.
-  std::array<std::int64_t, SpotCount + 1> Drawn{};
-  std::int64_t DrawnRounds = 0;  // the rounds whose twenty balls are in Drawn
+  // [p]: the sum of the stakes squared of the rounds played on p spots; with the stakes it gives the
+  // spread of the return.
+  std::array<Int128, MaxPicks + 1> StakeSquared{};
   std::vector<CreditPoint> Credits;
   std::deque<RoundRecord> Last;  // the latest LastRoundsKept rounds, oldest first
 
  private:
-  std::optional<std::int64_t> PreviousBorrowed;
-  std::optional<QDateTime> PreviousPlayedAt;
+  RoundTotals Sums;
+  std::optional<std::int64_t> BorrowedBefore;
+  std::int64_t BorrowedAtFirst = 0;
 };
 
 struct ReturnFigures {

@@ -299,12 +299,13 @@ void TStatistics::ShowSummary() {
       t->setItem(r, c + 1, Cell(figure(*tallies[static_cast<std::size_t>(c)], returns[static_cast<std::size_t>(c)])));
   };
   const auto number = [](std::int64_t n) { return QString::number(n); };
-  row(QStringLiteral("Rounds"), [&](const Tally& f, const ReturnFigures&) { return number(f.Rounds); });
-  row(QStringLiteral("Staked"), [&](const Tally& f, const ReturnFigures&) { return number(f.Staked); });
-  row(QStringLiteral("Won"), [&](const Tally& f, const ReturnFigures&) { return number(f.Won); });
+  row(QStringLiteral("Rounds"), [&](const Tally& f, const ReturnFigures&) { return number(f.Totals().Rounds); });
+  row(QStringLiteral("Staked"), [&](const Tally& f, const ReturnFigures&) { return number(f.Totals().Staked); });
+  row(QStringLiteral("Won"), [&](const Tally& f, const ReturnFigures&) { return number(f.Totals().Won); });
   row(QStringLiteral("Net"), [&](const Tally& f, const ReturnFigures&) { return number(f.Net()); });
-  row(QStringLiteral("Borrowed"), [&](const Tally& f, const ReturnFigures&) { return number(f.Borrowed); });
-  row(QStringLiteral("Time played"), [&](const Tally& f, const ReturnFigures&) { return Duration(f.PlayedMs); });
+  row(QStringLiteral("Borrowed"), [&](const Tally& f, const ReturnFigures&) { return number(f.Borrowed()); });
+  row(QStringLiteral("Time played"),
+      [&](const Tally& f, const ReturnFigures&) { return Duration(f.Totals().PlayedMs); });
   row(QStringLiteral("Return (won ÷ staked)"), [](const Tally&, const ReturnFigures& r) {
     return r.Staked > 0 ? QString::number(r.Observed, 'f', 4) : QString();
   });
@@ -354,7 +355,7 @@ void TStatistics::ShowHits() {
     const QSignalBlocker quiet(Ui->SpotsBox);
     Ui->SpotsBox->clear();
     for (int s = 1; s <= MaxPicks; ++s)
-      if (f.BySpots[static_cast<std::size_t>(s)].Rounds > 0) Ui->SpotsBox->addItem(QString::number(s), s);
+      if (f.Totals().BySpots[static_cast<std::size_t>(s)].Rounds > 0) Ui->SpotsBox->addItem(QString::number(s), s);
     const int at = Ui->SpotsBox->findData(chosen);
     Ui->SpotsBox->setCurrentIndex(at >= 0 ? at : 0);
   }
@@ -371,14 +372,14 @@ void TStatistics::ShowHits() {
   chart->setTitle((spots == 1 ? QStringLiteral("Hits with 1 spot picked")
                               : QStringLiteral("Hits with %1 spots picked").arg(spots)) +
                   QStringLiteral(", the bonus spot counted"));
-  const SpotTally& s = f.BySpots[static_cast<std::size_t>(spots)];
+  const SpotCountTotals& s = f.Totals().BySpots[static_cast<std::size_t>(spots)];
   const auto chances = CountedHitChance(spots);
   auto* observed = new QBarSet(QStringLiteral("Observed"));
   auto* expected = new QBarSet(QStringLiteral("Expected"));
   QStringList categories;
   double top = 0;
   for (int h = 0; h <= spots; ++h) {
-    const double seen = static_cast<double>(s.Hits[static_cast<std::size_t>(h)]) / static_cast<double>(s.Rounds);
+    const double seen = static_cast<double>(s.ByHits[static_cast<std::size_t>(h)]) / static_cast<double>(s.Rounds);
     const double chance = ToDouble(chances[static_cast<std::size_t>(h)]);
     *observed << 100 * seen;
     *expected << 100 * chance;
@@ -386,7 +387,7 @@ void TStatistics::ShowHits() {
     categories << QString::number(h);
     t->insertRow(h);
     t->setItem(h, 0, Cell(QString::number(h)));
-    t->setItem(h, 1, Cell(QString::number(s.Hits[static_cast<std::size_t>(h)])));
+    t->setItem(h, 1, Cell(QString::number(s.ByHits[static_cast<std::size_t>(h)])));
     t->setItem(h, 2, Cell(Percent(seen)));
     t->setItem(h, 3, Cell(Percent(chance)));
     t->setItem(h, 4, Cell(QString::number(chance * static_cast<double>(s.Rounds), 'f', 1)));
@@ -412,12 +413,13 @@ void TStatistics::ShowHits() {
 
 void TStatistics::ShowNumbers() {
   const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
-  Heat->Show(f.Drawn, f.DrawnRounds);
-  const DrawTest test = TestDraw(f.Drawn, f.DrawnRounds);
+  const RoundTotals& sums = f.Totals();
+  Heat->Show(sums.Drawn, sums.Rounds);
+  const DrawTest test = TestDraw(sums.Drawn, sums.Rounds);
   if (!test.Enough())
     Ui->FairnessLine->setText(QStringLiteral("The draw is tested from %1 rounds on; there are %2 so far.")
                                   .arg(MinRoundsForDrawTest)
-                                  .arg(f.DrawnRounds));
+                                  .arg(sums.Rounds));
   else
     Ui->FairnessLine->setText(
         QStringLiteral(
@@ -428,18 +430,18 @@ void TStatistics::ShowNumbers() {
             .arg(test.Rejected() ? QStringLiteral("These counts are unlikely from a fair draw (p below 0.05), as "
                                                   "they are in one of twenty fair runs of rounds.")
                                  : QStringLiteral("The counts are what a fair draw gives.")));
-  if (f.DrawnRounds > 0) {
-    const auto first = f.Drawn.begin() + 1;
-    const auto [least, most] = std::minmax_element(first, f.Drawn.end());
-    const ExtremeBands bands = ExtremesByChance(f.DrawnRounds);
+  if (sums.Rounds > 0) {
+    const auto first = sums.Drawn.begin() + 1;
+    const auto [least, most] = std::minmax_element(first, sums.Drawn.end());
+    const ExtremeBands bands = ExtremesByChance(sums.Rounds);
     Ui->ExtremesLine->setText(
         QStringLiteral("Most drawn: %1, %2 times (by chance alone %3 to %4). Least drawn: %5, %6 times (by chance "
                        "alone %7 to %8).")
-            .arg(most - f.Drawn.begin())
+            .arg(most - sums.Drawn.begin())
             .arg(*most)
             .arg(bands.Most.Low)
             .arg(bands.Most.High)
-            .arg(least - f.Drawn.begin())
+            .arg(least - sums.Drawn.begin())
             .arg(*least)
             .arg(bands.Least.Low)
             .arg(bands.Least.High));
@@ -451,12 +453,11 @@ void TStatistics::ShowNumbers() {
   t->setRowCount(SpotCount + 1);
   for (int n = 0; n <= SpotCount; ++n) {
     const int row = n == 0 ? SpotCount : n - 1;  // the bonus ball last
-    const std::int64_t c = f.Drawn[static_cast<std::size_t>(n)];
+    const std::int64_t c = sums.Drawn[static_cast<std::size_t>(n)];
     t->setItem(row, 0, Cell(n == 0 ? QStringLiteral("Bonus ball") : QString::number(n), n != 0));
     t->setItem(row, 1, Cell(QString::number(c)));
-    t->setItem(
-        row, 2,
-        Cell(f.DrawnRounds > 0 ? Percent(static_cast<double>(c) / static_cast<double>(f.DrawnRounds)) : QString()));
+    t->setItem(row, 2,
+               Cell(sums.Rounds > 0 ? Percent(static_cast<double>(c) / static_cast<double>(sums.Rounds)) : QString()));
   }
   Fit(t);
 }

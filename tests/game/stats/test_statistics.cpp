@@ -55,17 +55,17 @@ void TestStatistics::totalsOfAHandWorkedLog() {
       Round(5, 50'000 + 6 * 60'000 + 1000, {1, 2, 3}, 3, 3, 48, 1042, 1100)};
   Tally all;
   for (const RoundRecord& r : log) all.Add(r);
-  QCOMPARE(all.Rounds, 5);
-  QCOMPARE(all.Staked, 19);
-  QCOMPARE(all.Won, 144);
+  QCOMPARE(all.Totals().Rounds, 5);
+  QCOMPARE(all.Totals().Staked, 19);
+  QCOMPARE(all.Totals().Won, 144);
   QCOMPARE(all.Net(), 125);
-  QCOMPARE(all.Borrowed, 600);
-  QCOMPARE(all.PlayedMs, 51'000);
-  QCOMPARE(all.BySpots[2].Rounds, 2);
-  QCOMPARE(all.BySpots[2].Staked, 11);
-  QVERIFY(all.BySpots[2].StakeSquared == 101);
-  QCOMPARE(all.BySpots[2].Hits[2], 1);
-  QCOMPARE(all.BySpots[3].Hits[3], 1);
+  QCOMPARE(all.Borrowed(), 600);
+  QCOMPARE(all.Totals().PlayedMs, 51'000);
+  QCOMPARE(all.Totals().BySpots[2].Rounds, 2);
+  QCOMPARE(all.Totals().BySpots[2].Staked, 11);
+  QVERIFY(all.StakeSquared[2] == 101);
+  QCOMPARE(all.Totals().BySpots[2].ByHits[2], 1);
+  QCOMPARE(all.Totals().BySpots[3].ByHits[3], 1);
   QCOMPARE(all.Credits.size(), 5u);
   QCOMPARE(all.Credits.back().Credits, 1042);
 
@@ -73,10 +73,10 @@ void TestStatistics::totalsOfAHandWorkedLog() {
   Tally session(log[2]);
   session.Add(log[3]);
   session.Add(log[4]);
-  QCOMPARE(session.Rounds, 2);
-  QCOMPARE(session.Staked, 6);
-  QCOMPARE(session.Borrowed, 100);
-  QCOMPARE(session.PlayedMs, 1000);
+  QCOMPARE(session.Totals().Rounds, 2);
+  QCOMPARE(session.Totals().Staked, 6);
+  QCOMPARE(session.Borrowed(), 100);
+  QCOMPARE(session.Totals().PlayedMs, 1000);
 }
 
 void TestStatistics::returnBesideTheOddsForEachSpotCount_data() {
@@ -138,17 +138,12 @@ void TestStatistics::ballCountsAndTheLastRounds() {
   RoundRecord bonus = Round(1, 0, {1}, 1, 0, 0, 999, 1000);
   bonus.Balls[7] = 0;  // the bonus ball in place of number 8
   t.Add(bonus);
-  RoundRecord broken = Round(2, 0, {}, 1, 0, 0, 998, 1000);
-  broken.Balls[0] = 81;  // not a ball: the round counts, its balls do not
-  t.Add(broken);
-  QCOMPARE(t.DrawnRounds, 1);
-  QCOMPARE(t.Drawn[0], 1);
-  QCOMPARE(t.Drawn[8], 0);
-  QCOMPARE(t.Drawn[1], 1);
-  QCOMPARE(t.Drawn[20], 1);
-  QCOMPARE(t.Rounds, 2);
-  QCOMPARE(t.BySpots[1].Rounds, 1);
-  for (int id = 3; id <= 14; ++id) t.Add(Round(id, 0, {1}, 1, 0, 0, 0, 0));
+  t.Add(Round(2, 0, {1}, 1, 1, 1, 999, 1000));
+  QCOMPARE(t.Totals().Drawn[0], 1);
+  QCOMPARE(t.Totals().Drawn[8], 1);
+  QCOMPARE(t.Totals().Drawn[1], 2);
+  QCOMPARE(t.Totals().Drawn[21], 0);
+  for (int id = 3; id <= 14; ++id) t.Add(Round(id, 0, {1}, 1, 1, 1, 999, 1000));
   QCOMPARE(t.Last.size(), LastRoundsKept);
   QCOMPARE(t.Last.front().Id, 5);
   QCOMPARE(t.Last.back().Id, 14);

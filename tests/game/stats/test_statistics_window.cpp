@@ -65,13 +65,14 @@ void TestStatisticsWindow::summaryOfSessionAndAllTime() {
   Tally all, session(Source.Rounds[79]);
   for (const RoundRecord& r : Source.Rounds) all.Add(r);
   for (std::size_t i = 80; i < Source.Rounds.size(); ++i) session.Add(Source.Rounds[i]);
-  QCOMPARE(w.Figures(TStatistics::scAllTime).Rounds, 120);
-  QCOMPARE(w.Figures(TStatistics::scSession).Rounds, 40);
+  QCOMPARE(w.Figures(TStatistics::scAllTime).Totals().Rounds, 120);
+  QCOMPARE(w.Figures(TStatistics::scSession).Totals().Rounds, 40);
   const QTableWidget* t = Table(w, "SummaryTable");
   for (const auto& [name, s, a] :
-       {std::tuple{"Rounds", session.Rounds, all.Rounds}, std::tuple{"Staked", session.Staked, all.Staked},
-        std::tuple{"Won", session.Won, all.Won}, std::tuple{"Net", session.Net(), all.Net()},
-        std::tuple{"Borrowed", session.Borrowed, all.Borrowed}}) {
+       {std::tuple{"Rounds", session.Totals().Rounds, all.Totals().Rounds},
+        std::tuple{"Staked", session.Totals().Staked, all.Totals().Staked},
+        std::tuple{"Won", session.Totals().Won, all.Totals().Won}, std::tuple{"Net", session.Net(), all.Net()},
+        std::tuple{"Borrowed", session.Borrowed(), all.Borrowed()}}) {
     const int row = SummaryRow(t, QLatin1String(name));
     QVERIFY2(row >= 0, name);
     QCOMPARE(At(t, row, 1), QString::number(s));
@@ -83,11 +84,11 @@ void TestStatisticsWindow::summaryOfSessionAndAllTime() {
   // The numbers table follows the scope; its last row is the bonus ball.
   const QTableWidget* numbers = Table(w, "NumbersTable");
   QCOMPARE(numbers->rowCount(), SpotCount + 1);
-  QCOMPARE(At(numbers, 22, 1), QString::number(session.Drawn[23]));
+  QCOMPARE(At(numbers, 22, 1), QString::number(session.Totals().Drawn[23]));
   w.SetScope(TStatistics::scAllTime);
-  QCOMPARE(At(numbers, 22, 1), QString::number(all.Drawn[23]));
+  QCOMPARE(At(numbers, 22, 1), QString::number(all.Totals().Drawn[23]));
   QCOMPARE(At(numbers, SpotCount, 0), QStringLiteral("Bonus ball"));
-  QCOMPARE(At(numbers, SpotCount, 1), QString::number(all.Drawn[0]));
+  QCOMPARE(At(numbers, SpotCount, 1), QString::number(all.Totals().Drawn[0]));
   QVERIFY(w.findChild<QLabel*>(QStringLiteral("FairnessLine"))->text().contains(QStringLiteral("p = ")));
 
   // The hits of the spot count chosen, beside their exact chances.
@@ -95,7 +96,7 @@ void TestStatisticsWindow::summaryOfSessionAndAllTime() {
   spots->setCurrentIndex(spots->findData(4));
   const QTableWidget* hits = Table(w, "HitsTable");
   QCOMPARE(hits->rowCount(), 5);
-  QCOMPARE(At(hits, 2, 1), QString::number(all.BySpots[4].Hits[2]));
+  QCOMPARE(At(hits, 2, 1), QString::number(all.Totals().BySpots[4].ByHits[2]));
   QCOMPARE(At(hits, 2, 3), QString::number(100 * ToDouble(CountedHitChance(4)[2]), 'f', 2) + QStringLiteral(" %"));
 
   const QTableWidget* credits = Table(w, "CreditsTable");
@@ -132,14 +133,13 @@ void TestStatisticsWindow::followsNewRounds() {
   Source.Rounds.push_back(later[1]);
   Source.Rounds.push_back(later[2]);
   w.FollowSource();
-  QCOMPARE(w.Figures(TStatistics::scAllTime).Rounds, 103);
-  QCOMPARE(w.Figures(TStatistics::scSession).Rounds, 13);
+  QCOMPARE(w.Figures(TStatistics::scAllTime).Totals().Rounds, 103);
+  QCOMPARE(w.Figures(TStatistics::scSession).Totals().Rounds, 13);
   QCOMPARE(At(Table(w, "LastTable"), 0, 0), QString::number(later[2].Id));
   TStatistics fresh(Source, Source.Rounds[90].PlayedAt);
-  QCOMPARE(w.Figures(TStatistics::scSession).Staked, fresh.Figures(TStatistics::scSession).Staked);
-  QCOMPARE(w.Figures(TStatistics::scSession).Drawn, fresh.Figures(TStatistics::scSession).Drawn);
-  QCOMPARE(w.Figures(TStatistics::scSession).Borrowed, fresh.Figures(TStatistics::scSession).Borrowed);
-  QCOMPARE(w.Figures(TStatistics::scSession).PlayedMs, fresh.Figures(TStatistics::scSession).PlayedMs);
+  QCOMPARE(w.Figures(TStatistics::scSession).Totals(), fresh.Figures(TStatistics::scSession).Totals());
+  QCOMPARE(w.Figures(TStatistics::scSession).Borrowed(), fresh.Figures(TStatistics::scSession).Borrowed());
+  QCOMPARE(w.Figures(TStatistics::scAllTime).Totals(), fresh.Figures(TStatistics::scAllTime).Totals());
 }
 
 void TestStatisticsWindow::exportsEveryRound() {
