@@ -62,6 +62,7 @@ void SetUp(QTableWidget* table, const QStringList& headings) {
 
 void Fit(QTableWidget* table) {
   table->resizeColumnsToContents();
+  table->resizeRowsToContents();
   table->horizontalHeader()->setStretchLastSection(true);
 }
 
