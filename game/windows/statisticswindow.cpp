@@ -332,6 +332,9 @@ void TStatistics::ShowReturn() {
   auto* low = Level(QString(), r.BandLow);
   auto* high = Level(QString(), r.BandHigh);
   auto* band = new QAreaSeries(high, low);
+  // An area series does not own its edges; the chart deletes the area, and with it these.
+  high->setParent(band);
+  low->setParent(band);
   band->setName(QStringLiteral("A fair game, 95 %"));
   band->setColor(QColor(170, 200, 240));
   band->setBorderColor(QColor(90, 130, 200));
