@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/rules/draw.h"
 #include "game/rules/payout.h"

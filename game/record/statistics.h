@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The figures of a run of settled rounds, added one round at a time so that a figure follows the game as
-// it plays and a long log never has to be held whole: totals, the return beside what the odds promise,
-// the hits of each spot count beside their exact chances, how often each number came out, the credits
-// round by round and the last rounds themselves.
+// The figures of a run of settled rounds: totals, the return beside what the odds promise, the hits of
+// each spot count beside their exact chances, how often each number came out, the credits round by round
+// and the last rounds themselves. They are added one round at a time, so that they follow the game as it
+// plays; of each round only its credits are kept, and of the last rounds the whole record.
 
 #include <array>
 #include <cstdint>
