@@ -204,7 +204,9 @@ struct RoundLog::Connection {
     for (int attempt = 0; attempt < 2; ++attempt) {
       QString error;
       Verdict v = QFileInfo::exists(Path) ? Probe(error) : vOk;
-      if (v == vOk) v = OpenForWriting(error);
+      // A probe that could not look (a log left without its shared-memory index cannot be read without
+      // writing) leaves the verdict to the opening itself.
+      if (v == vOk || v == vUnavailable) v = OpenForWriting(error);
       if (v == vOk) return true;
       Close();
       if (v == vUnavailable || attempt > 0) {

@@ -39,8 +39,8 @@ QString RoundLogPath();
 // A log file that could not be used and was moved aside.
 struct SetAsideLog {
   enum Reason { saDamaged, saNewerSchema };  // saDamaged also stands for a file that is no database at all
-  QString
-      Path;  // where the file lies now, beside the log; its -wal and -shm files, if any, beside it with those suffixes
+  // Where the file lies now, beside the log; its -wal and -shm files, if any, beside it with those suffixes.
+  QString Path;
   QDateTime At;  // UTC, when it was moved
   Reason Why = saDamaged;
 

@@ -39,11 +39,13 @@ struct RoundTotals {
   QDateTime LastPlayedAt;
   std::int64_t LastCredits = 0;  // of the newest round
   std::int64_t LastBorrowed = 0;
-  std::array<SpotCountTotals, MaxPicks + 1> BySpots{};  // [p]: rounds played on p spots, 1 ≤ p ≤ 10; [0] stays empty
-  std::array<std::int64_t, SpotCount + 1>
-      Drawn{};  // [n]: rounds in which number n (1..80) was drawn; [0]: the bonus ball
-  std::array<std::int64_t, SpotCount + 1> Picked{};  // [n]: rounds in which n was picked; [0] stays 0
-  std::array<std::int64_t, SpotCount + 1> Hit{};  // [n]: rounds in which n was a hit, bonus spot included; [0] stays 0
+  // [p]: rounds played on p spots, 1 ≤ p ≤ 10; [0] stays empty.
+  std::array<SpotCountTotals, MaxPicks + 1> BySpots{};
+  // [n]: rounds in which number n (1..80) was drawn, picked, a hit (the bonus spot included). Drawn[0]
+  // counts the bonus ball; Picked[0] and Hit[0] stay 0.
+  std::array<std::int64_t, SpotCount + 1> Drawn{};
+  std::array<std::int64_t, SpotCount + 1> Picked{};
+  std::array<std::int64_t, SpotCount + 1> Hit{};
 
   // Adds the round that follows every round counted so far. Its fields are in the ranges RoundRecord names.
   void Add(const RoundRecord& round);

@@ -16,9 +16,10 @@ struct SettledRound {
   // After the settlement: LastBet holds the stake, Bet is 0, Credits and Borrowed are the count-up's end,
   // Hits counts the bonus spot.
   const GameState& State;
-  TimeOfDay DrawnAt;  // the clock reading that seeded the draw
-  std::optional<TimeOfDay>
-      BonusChosenAt;            // the reading that seeded the bonus spot's choice; none unless one was chosen
+  // The clock readings that seeded the draw and the bonus spot's choice; the latter only when a spot
+  // was chosen.
+  TimeOfDay DrawnAt;
+  std::optional<TimeOfDay> BonusChosenAt;
   std::int32_t BonusSpot = -1;  // 0..79, the spot the bonus ball turned into a hit; −1 for none
   std::int64_t Win = 0;         // the credits won
 };

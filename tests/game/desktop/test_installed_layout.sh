@@ -21,8 +21,13 @@ for f in "$dir/talvix" "$dir"/TALVIX{0,1,2,3,4}.WAV "$dir/help/TALVIX/index.html
 done
 [ -x "$prefix/bin/talvix" ] || fail "the launcher is not executable"
 desktop-file-validate "$prefix/share/applications/talvix.desktop" || fail "desktop-file-validate"
-exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/talvix.desktop")
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
 [ "$exec_line" = "$prefix/bin/talvix" ] || fail "Exec is '$exec_line', not the installed launcher"
+action_line=$(sed -n '/^\[Desktop Action statistics\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
+[ "$action_line" = "$prefix/bin/talvix --statistics" ] || fail "the statistics action runs '$action_line'"
+# The launcher hands its arguments on to the game.
+version_line=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/talvix" --version 2>"$work/version.err") || true
+[[ "$version_line" =~ ^Orvanta\ [0-9.]+$ ]] || fail "talvix --version printed '$version_line' $(cat "$work/version.err")"
 
 start_x
 probe_game "$work/home" "$dir" "$dir/help/TALVIX/41002.html" $exec_line

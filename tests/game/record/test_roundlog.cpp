@@ -479,7 +479,7 @@ class TestRoundLog : public QObject {
       // A game killed at random moments of its writing, again and again: each time the rounds it had
       // confirmed are all there, and at most the one in flight besides.
       std::mt19937 random(28);
-      for (int kill = 0; kill < 12; ++kill) {
+      for (int kill = 0; kill < 20; ++kill) {
         QProcess p;
         p.start(PlayerProgram(), {path, QStringLiteral("0")});
         QVERIFY(p.waitForStarted(PatienceMs));
@@ -488,7 +488,7 @@ class TestRoundLog : public QObject {
         while (confirmed < wanted && p.waitForReadyRead(PatienceMs))
           confirmed += int(p.readAllStandardOutput().count('\n'));
         QVERIFY(confirmed >= wanted);
-        usleep(static_cast<useconds_t>(random() % 3000));
+        usleep(static_cast<useconds_t>(random() % 1000));
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(PatienceMs));
         confirmed += int(p.readAllStandardOutput().count('\n'));
