@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -240,7 +241,8 @@ bool TStatistics::ExportCsv(const QString& path, QString* error) const {
 }
 
 void TStatistics::ExportButtonClick() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as CSV"), QStringLiteral("rounds.csv"),
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as CSV"),
+                                                    QDir::home().filePath(QStringLiteral("rounds.csv")),
                                                     QStringLiteral("Comma-separated values (*.csv)"));
   if (path.isEmpty()) return;
   QString error;
