@@ -20,6 +20,8 @@ double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The window is drawn, not shown to anyone: no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_statistics-XXXXXX"));
   const QString path = dir.filePath(QStringLiteral("rounds.sqlite"));
