@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/record/roundlog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -197,8 +196,9 @@ struct RoundLog::Connection {
       return false;
     }
     const QString folder = QFileInfo(Path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-      Warn(QStringLiteral("The round log's folder %1 cannot be made").arg(folder));
+    if (const int e = common::MakeFolders(QFile::encodeName(folder))) {
+      Warn(QStringLiteral("The round log's folder %1 cannot be made: %2")
+               .arg(folder, common::FileResult{common::FileResult::Failed, e}.Reason()));
       return false;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -60,7 +60,7 @@ class TestInstallDist : public QObject {
         QString::fromUtf8(ReadAll(disk + QStringLiteral("/PACKAGES.TXT"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList names;
     for (const QString& line : packages) names.append(line.section(QLatin1Char(' '), 0, 0));
-    for (const char* needed : {"libc6", "libqt6core6", "libqt6widgets6", "libmspack0"})
+    for (const char* needed : {"libc6", "libqt6core6", "libqt6widgets6", "libmspack0", "libqt6sql6-sqlite"})
       QVERIFY2(names.contains(QLatin1String(needed)), qPrintable(packages.join(QLatin1Char('|'))));
     QProcess query;
     query.start(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("-W")} + names);

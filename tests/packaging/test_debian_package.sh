@@ -21,6 +21,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 'libstdc\+\+6' libqt6core6 libqt6widgets6 libmspack0; do
   grep -Eq "(^|, )$lib \\(>= [^)]+\\)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+grep -Eq "(^|, )libqt6sql6-sqlite(,|$)" <<<"$depends" || fail "Depends lacks the round log's SQLite driver: $depends"
 
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors"; }

@@ -3,6 +3,7 @@
 // many as argv[2] says (0: until it is killed), and prints "recorded" once each round is in the log.
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "game/record/roundlog.h"
 #include "tests/game/rules/virtualwindow.h"
