@@ -315,10 +315,10 @@ void TStatistics::ShowSummary() {
   row(QStringLiteral("Expected return for these spot counts"), [](const Tally&, const ReturnFigures& r) {
     return r.Staked > 0 ? QString::fromStdString(ToDecimal(r.Expected, 4)) : QString();
   });
-  row(QStringLiteral("A fair game's return lies (95 %) from"), [](const Tally&, const ReturnFigures& r) {
+  row(QStringLiteral("Lowest return of a fair game (95 % band)"), [](const Tally&, const ReturnFigures& r) {
     return r.Staked > 0 ? QString::number(r.BandLow, 'f', 4) : QString();
   });
-  row(QStringLiteral("to"), [](const Tally&, const ReturnFigures& r) {
+  row(QStringLiteral("Highest return of a fair game (95 % band)"), [](const Tally&, const ReturnFigures& r) {
     return r.Staked > 0 ? QString::number(r.BandHigh, 'f', 4) : QString();
   });
   Fit(t);
