@@ -80,6 +80,10 @@ void TestStatisticsWindow::summaryOfSessionAndAllTime() {
   }
   const int expected = SummaryRow(t, QStringLiteral("Expected return for these spot counts"));
   QCOMPARE(At(t, expected, 2), QString::fromStdString(ToDecimal(ReturnOf(all).Expected, 4)));
+  QCOMPARE(At(t, SummaryRow(t, QStringLiteral("Highest return of a fair game (95 % band)")), 1),
+           QString::number(ReturnOf(session).BandHigh, 'f', 4));
+  QCOMPARE(At(t, SummaryRow(t, QStringLiteral("Return (won ÷ staked)")), 2),
+           QString::number(ReturnOf(all).Observed, 'f', 4));
 
   // The numbers table follows the scope; its last row is the bonus ball.
   const QTableWidget* numbers = Table(w, "NumbersTable");
