@@ -17,9 +17,15 @@ namespace talvix {
 namespace {
 Q_LOGGING_CATEGORY(lcPump, "talvix.pump", QtWarningMsg)
 
-timespec MonotonicAt(std::int64_t tick) {
-  const std::int64_t ns = tick * SystemClock::NanosecondsPerTick;
+timespec MonotonicAtNs(std::int64_t ns) {
   return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+timespec MonotonicAt(std::int64_t tick) { return MonotonicAtNs(tick * SystemClock::NanosecondsPerTick); }
+
+int SetTimerFd(int fd, std::int64_t monotonicNs) {
+  const itimerspec at{{0, 0}, MonotonicAtNs(monotonicNs)};
+  return timerfd_settime(fd, TFD_TIMER_ABSTIME, &at, nullptr) == 0 ? 0 : errno;
 }
 
 class QtPumpTimer final : public PumpTimer {
@@ -42,7 +48,11 @@ class QtPumpTimer final : public PumpTimer {
 };
 }  // namespace
 
-QtMessagePump::QtMessagePump() : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+QtMessagePump::QtMessagePump(ArmKernelTimer arm)
+    : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      Arm(arm ? std::move(arm) : ArmKernelTimer(SetTimerFd)) {
+  Wake.setSingleShot(true);
+  Wake.setTimerType(Qt::PreciseTimer);
   if (WakeFd >= 0) {
     WakeNotifier = std::make_unique<QSocketNotifier>(WakeFd, QSocketNotifier::Read);
     QObject::connect(WakeNotifier.get(), &QSocketNotifier::activated, [fd = WakeFd] {
@@ -54,8 +64,6 @@ QtMessagePump::QtMessagePump() : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONB
   }
   qCWarning(lcPump).noquote() << "no kernel timer for the round's waits:" << std::strerror(errno)
                               << "- they wake on whole milliseconds";
-  Wake.setSingleShot(true);
-  Wake.setTimerType(Qt::PreciseTimer);
 }
 
 QtMessagePump::~QtMessagePump() {
@@ -73,10 +81,18 @@ void QtMessagePump::WaitForMessages(std::int64_t deadline) {
   }
   if (WakeFd >= 0) {
     // Arming anew also drops an expiry of an earlier wait that messages ended before its deadline.
-    const itimerspec at{{0, 0}, MonotonicAt(deadline)};
-    timerfd_settime(WakeFd, TFD_TIMER_ABSTIME, &at, nullptr);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return;
+    const int armError = Arm(WakeFd, deadline * SystemClock::NanosecondsPerTick);
+    if (armError == 0) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      return;
+    }
+    // An unarmed kernel timer never wakes the loop: without a Qt timer in its place, the wait would last
+    // until the next input.
+    if (!ArmFailureWarned) {
+      ArmFailureWarned = true;
+      qCWarning(lcPump).noquote() << "the kernel timer for a wait could not be set:" << std::strerror(armError)
+                                  << "- such waits wake on whole milliseconds";
+    }
   }
   const std::int64_t left = deadline * SystemClock::NanosecondsPerTick - now;
   // Qt counts whole milliseconds: rounded up, so that the wait does not wake before its deadline.
