@@ -5,6 +5,7 @@
 
 #include "game/art/art.h"
 #include "game/board/boardaccessible.h"
+#include "game/board/qtmessagepump.h"
 #include "game/board/tform1.h"
 #include "game/descriptors.h"
 
@@ -12,6 +13,7 @@ using namespace talvix;
 
 int main(int argc, char* argv[]) {
   if (!EnsureDescriptors()) return 1;
+  PrepareEventLoop();
   QApplication app(argc, argv);
   // The title the desktop shows for the program. (A display name would also be appended to the caption of
   // every other window, which has captions of its own.)

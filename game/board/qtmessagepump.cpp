@@ -48,6 +48,11 @@ class QtPumpTimer final : public PumpTimer {
 };
 }  // namespace
 
+void PrepareEventLoop() {
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 QtMessagePump::QtMessagePump(ArmKernelTimer arm)
     : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
       Arm(arm ? std::move(arm) : ArmKernelTimer(SetTimerFd)) {

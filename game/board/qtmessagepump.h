@@ -15,6 +15,12 @@
 
 namespace talvix {
 
+// Chooses, before the application object exists, the ways of Qt's event loop that cost a frame of the
+// draw least: Qt's own event dispatcher in place of GLib's, and on X11 images sent over the connection in
+// place of shared-memory ones, whose completion event wakes the program a second time for each frame.
+// Either variable that the player set stands (QT_NO_GLIB set empty keeps GLib's dispatcher).
+void PrepareEventLoop();
+
 class QtMessagePump final : public MessagePump {
  public:
   // Sets the kernel timer `fd` to expire once at `monotonicNs` on the monotonic clock; returns 0, or the
