@@ -427,6 +427,33 @@ Trial RunTogether(const char* self, const std::string& schedule, const std::vect
   return t;
 }
 
+// The child of the whole-window figure: 50 repaints of the whole bare window, each flushed and waited
+// for by a round trip to the display, as a full repaint of the board is; prints CPU and wall time.
+int FullRepaints(int argc, char* argv[]) {
+  QGuiApplication app(argc, argv);
+  QWindow window;
+  window.resize(ClientWidth, ClientHeight);
+  QBackingStore store(&window);
+  window.show();
+  const QRect all(0, 0, ClientWidth, ClientHeight);
+  store.resize(all.size());
+  QImage board(all.size(), QImage::Format_RGB32);
+  QCoreApplication::processEvents();
+  const Measure m = Run([&] {
+    for (int i = 0; i < 50; ++i) {
+      board.fill(i % 2 ? Qt::darkGreen : Qt::darkBlue);
+      store.beginPaint(all);
+      QPainter(store.paintDevice()).drawImage(0, 0, board);
+      store.endPaint();
+      store.flush(all);
+      QCoreApplication::processEvents();
+      QGuiApplication::sync();
+    }
+  });
+  std::printf("%f %f 50\n", m.Cpu, m.Wall);
+  return 0;
+}
+
 // Prints the figures of `trials`: each process's CPU per wake-up of the draw's schedule of `wakes`, and
 // the draw's CPU over each floor's.
 void PrintFloors(const char* where, const std::vector<Trial>& trials, std::size_t wakes, bool otherFloors) {
@@ -468,6 +495,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   if (argc == 3 && std::strcmp(argv[1], "--floor-c") == 0) return FloorC(ReadSchedule(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "--floor-timer") == 0) return FloorTimer(argc, argv, ReadSchedule(argv[2]));
+  if (argc == 2 && std::strcmp(argv[1], "--full-repaints") == 0) return FullRepaints(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--floor-window") == 0) return FloorWindow(argc, argv, ReadSchedule(argv[2]));
   // The game's choices of event loop, or with --qt-defaults last Qt's own, to measure what they save.
   const bool qtDefaults = argc > 1 && std::strcmp(argv[argc - 1], "--qt-defaults") == 0;
@@ -533,6 +561,22 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < Trials; ++i)
       trials.push_back(RunTogether(argv[0], schedule, env, {"QT_XCB_NO_MITSHM=1"}, false));
     PrintFloors("X11 (Xvfb), the floor without shared-memory images", trials, round.Pump.Wakes.size(), false);
+    std::vector<double> shm, socket, shmCpu, socketCpu;
+    for (int i = 0; i < Trials; ++i) {
+      std::vector<std::string> withShm(env), withoutShm(env);
+      withoutShm.push_back("QT_XCB_NO_MITSHM=1");
+      const Child a = Spawn(argv[0], {"--full-repaints"}, withShm);
+      const Child b = Spawn(argv[0], {"--full-repaints"}, withoutShm);
+      const Measure ma = ReadMeasure(Finish(a)), mb = ReadMeasure(Finish(b));
+      shm.push_back(ma.Wall * 1e6 / 50);
+      socket.push_back(mb.Wall * 1e6 / 50);
+      shmCpu.push_back(ma.Cpu * 1e6 / 50);
+      socketCpu.push_back(mb.Cpu * 1e6 / 50);
+    }
+    std::printf(
+        "    a whole-window repaint flushed to the server, µs of wall (CPU) time: shared-memory images %s (%s), "
+        "over the socket %s (%s)\n",
+        Spread(shm).c_str(), Spread(shmCpu).c_str(), Spread(socket).c_str(), Spread(socketCpu).c_str());
     kill(x.Pid, SIGTERM);
     waitpid(x.Pid, nullptr, 0);
   } else {
