@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/art/art.h"
+#include "game/board/boardaccessible.h"
 #include "game/board/qtmessagepump.h"
 #include "game/board/tform1.h"
 #include "game/rules/draw.h"
@@ -137,12 +141,19 @@ long PeakKb() {
   return kb;
 }
 
-// The child's part of the start-up figure: a window shown and painted; prints the time since `spawnedNs`
-// (the steady clock) and the peak memory.
-int StartOnly(bool game, long long spawnedNs) {
+// The child's part of the start-up figure: a window shown and painted (the game's with what the program
+// does before it, a bare one, or a bare one showing one line of text, which needs the system's fonts as
+// the board does); prints the time since `spawnedNs` (the steady clock) and the peak memory.
+int StartOnly(const char* what, long long spawnedNs) {
   std::unique_ptr<QWidget> window;
-  if (game) {
+  if (std::strcmp(what, "game") == 0) {
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
+    common::InstallFonts();
+    InstallAccessibility();
     window = std::make_unique<TForm1>();
+  } else if (std::strcmp(what, "text") == 0) {
+    window = std::make_unique<QLabel>(QStringLiteral("Credits:"));
+    window->resize(ClientWidth, ClientHeight);
   } else {
     window = std::make_unique<QWidget>();
     window->resize(ClientWidth, ClientHeight);
@@ -226,7 +237,7 @@ struct Start {
 Start SpawnStart(const char* self, const char* what) {
   // The bare window with Qt's own choices of event loop.
   std::vector<std::string> args{"--start-only", what, std::to_string(NowNs())};
-  if (std::strcmp(what, "bare") == 0) args.push_back("--qt-defaults");
+  if (std::strcmp(what, "game") != 0) args.push_back("--qt-defaults");
   const std::string text = SpawnAndRead(self, std::move(args), false);
   long long ns = 0;
   long kb = 0;
@@ -507,8 +518,7 @@ int main(int argc, char* argv[]) {
   // Qt has read them; each child chooses for itself.
   if (!glibChosen) qunsetenv("QT_NO_GLIB");
   if (!shmChosen) qunsetenv("QT_XCB_NO_MITSHM");
-  if (argc == 4 && std::strcmp(argv[1], "--start-only") == 0)
-    return StartOnly(std::strcmp(argv[2], "game") == 0, std::atoll(argv[3]));
+  if (argc == 4 && std::strcmp(argv[1], "--start-only") == 0) return StartOnly(argv[2], std::atoll(argv[3]));
 
   if (argc == 2 && std::strcmp(argv[1], "--silent-draw-only") == 0) return SilentDrawOnly();
 
@@ -598,17 +608,27 @@ int main(int argc, char* argv[]) {
   }
 
   // Start-up and memory: medians of five fresh processes each, taken by turns.
-  std::vector<double> gameTime, bareTime, gamePeak, barePeak;
+  std::vector<double> gameTime, bareTime, textTime, gamePeak, barePeak, textPeak;
   for (int i = 0; i < 5; ++i) {
     const Start g = SpawnStart(argv[0], "game");
     const Start b = SpawnStart(argv[0], "bare");
+    const Start t = SpawnStart(argv[0], "text");
     gameTime.push_back(g.Seconds);
     bareTime.push_back(b.Seconds);
+    textTime.push_back(t.Seconds);
     gamePeak.push_back(g.PeakMb);
     barePeak.push_back(b.PeakMb);
+    textPeak.push_back(t.PeakMb);
   }
-  const double gt = Median(gameTime), bt = Median(bareTime), gm = Median(gamePeak), bm = Median(barePeak);
-  std::printf("  start-up           %7.3f s   bare Qt window %.3f s   ratio %.3f\n", gt, bt, gt / bt);
-  std::printf("  peak memory        %7.1f MB  bare Qt window %.1f MB  ratio %.3f\n", gm, bm, gm / bm);
+  const double gt = Median(gameTime), bt = Median(bareTime), tt = Median(textTime);
+  const double gm = Median(gamePeak), bm = Median(barePeak), tm = Median(textPeak);
+  std::printf(
+      "  start-up           %7.3f s   bare Qt window %.3f s   ratio %.3f (goal 1.3); one with a line of text "
+      "%.3f s, ratio %.3f\n",
+      gt, bt, gt / bt, tt, gt / tt);
+  std::printf(
+      "  peak memory        %7.1f MB  bare Qt window %.1f MB  ratio %.3f (goal 1.2); one with a line of text "
+      "%.1f MB, ratio %.3f\n",
+      gm, bm, gm / bm, tm, gm / tm);
   return 0;
 }
