@@ -373,6 +373,7 @@ double Median(std::vector<double> v) {
 
 // The median of `v` and its range, as "1.23 (1.10-1.40)".
 std::string Spread(std::vector<double> v) {
+  if (v.empty()) return "-";
   std::sort(v.begin(), v.end());
   char text[64];
   std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", v[v.size() / 2], v.front(), v.back());
@@ -471,7 +472,13 @@ void PrintFloors(const char* where, const std::vector<Trial>& trials, std::size_
   const auto PerWake = [wakes](const Measure& m) { return 1e6 * m.Cpu / double(wakes); };
   std::vector<double> draw, qtDefaultsDraw, window, timer, c, overWindow, qtDefaultsOverWindow, overTimer, overC,
       qtDefaultsOverC;
+  std::size_t failed = 0;
   for (const Trial& t : trials) {
+    if (t.Draw.Cpu <= 0 || t.QtDefaultsDraw.Cpu <= 0 || t.Window.Cpu <= 0 ||
+        (otherFloors && (t.Timer.Cpu <= 0 || t.C.Cpu <= 0))) {
+      ++failed;
+      continue;
+    }
     draw.push_back(PerWake(t.Draw));
     qtDefaultsDraw.push_back(PerWake(t.QtDefaultsDraw));
     window.push_back(PerWake(t.Window));
@@ -484,7 +491,9 @@ void PrintFloors(const char* where, const std::vector<Trial>& trials, std::size_
     overC.push_back(t.Draw.Cpu / t.C.Cpu);
     qtDefaultsOverC.push_back(t.QtDefaultsDraw.Cpu / t.C.Cpu);
   }
-  std::printf("  %s, %zu trials, median (range), µs of CPU per wake-up:\n", where, trials.size());
+  std::printf("  %s, %zu trials (%zu failed), median (range), µs of CPU per wake-up:\n", where, trials.size() - failed,
+              failed);
+  if (draw.empty()) return;
   std::printf("    silent draw %s, with Qt's own event loop choices %s; bare QWindow + QBackingStore %s\n",
               Spread(draw).c_str(), Spread(qtDefaultsDraw).c_str(), Spread(window).c_str());
   if (otherFloors)

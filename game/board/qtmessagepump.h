@@ -3,6 +3,8 @@
 // The real message pump: Qt's event loop and Qt timers, with deadlines in SystemClock's ticks. A wait
 // blocks in the event loop and is woken by a kernel timer of nanosecond grain set to the first moment of
 // its deadline's tick, so it wakes neither before the deadline nor a millisecond after it; it never spins.
+// A periodic timer's tick that falls due at most 10 ms before the deadline of a wait is handled at the
+// wait's wake-up, late by that much and never early, so that the two cost one wake-up.
 // Errors: where no such timer can be made or set, one warning in talvix.pump, and those waits wake by Qt's
 // timers of whole milliseconds, up to a millisecond late.
 
@@ -10,10 +12,13 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "game/rules/messagepump.h"
 
 namespace talvix {
+
+class QtPumpTimer;
 
 // Chooses, before the application object exists, the ways of Qt's event loop that cost a frame of the
 // draw least: Qt's own event dispatcher in place of GLib's, and on X11 images sent over the connection in
@@ -43,7 +48,10 @@ class QtMessagePump final : public MessagePump {
   ArmKernelTimer Arm;
   bool ArmFailureWarned = false;
   std::unique_ptr<QSocketNotifier> WakeNotifier;
-  QTimer Wake;  // in place of the kernel timer where there is none or it could not be set
+  QTimer Wake;                       // in place of the kernel timer where there is none or it could not be set
+  std::vector<QtPumpTimer*> Timers;  // those made by CreateTimer and alive
+
+  void ReleaseHeldTicks();
 };
 
 }  // namespace talvix

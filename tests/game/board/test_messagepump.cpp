@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "game/board/qtmessagepump.h"
 #include "game/rules/clock.h"
@@ -112,6 +113,35 @@ class TestMessagePump : public QObject {
     }
     qInstallMessageHandler(previousHandler);
     QCOMPARE(pumpWarnings, warnings);
+  }
+
+  void tickRidesOnAWait_data() {
+    QTest::addColumn<bool>("messageFirst");
+    QTest::newRow("the wait ends at its deadline") << false;
+    QTest::newRow("a message ends the wait early") << true;
+  }
+  // A periodic tick that falls due a little before a wait's deadline comes at that wait's wake-up: late,
+  // never early, not lost where a message ended the wait first, and the timer runs on at its interval.
+  void tickRidesOnAWait() {
+    QFETCH(bool, messageFirst);
+    QtMessagePump pump;
+    SystemClock clock;
+    std::vector<std::int64_t> ticks;
+    const std::unique_ptr<PumpTimer> timer = pump.CreateTimer(50, [&] { ticks.push_back(SystemClock::Nanoseconds()); });
+    const std::int64_t deadline = clock.Ticks() + 55;
+    timer->SetRunning(true);
+    if (messageFirst) QTimer::singleShot(0, [] {});
+    while (clock.Ticks() < deadline) pump.WaitForMessages(deadline);
+    QVERIFY(!ticks.empty());
+    QVERIFY2(ticks[0] >= deadline * SystemClock::NanosecondsPerTick, "the tick did not wait for the wake-up");
+    QVERIFY(timer->Running());
+
+    const std::int64_t patience = clock.Ticks() + 60'000;
+    while (ticks.size() < 2 && clock.Ticks() < patience) pump.WaitForMessages(patience);
+    QCOMPARE(int(ticks.size()), 2);
+    QVERIFY2(ticks[1] - ticks[0] >= 50'000'000, qPrintable(QString::number(ticks[1] - ticks[0])));
+    timer->SetRunning(false);
+    QVERIFY(!timer->Running());
   }
 
   // The sleep between two credits of the count-up returns at its deadline, handling nothing.
