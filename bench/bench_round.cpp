@@ -66,9 +66,10 @@ class RecordingPump final : public MessagePump {
  public:
   void ProcessMessages() override { Real.ProcessMessages(); }
   void WaitForMessages(std::int64_t deadline) override {
+    if (!Recording) return Real.WaitForMessages(deadline);
     const long sleeps = ThreadSleeps();
     Real.WaitForMessages(deadline);
-    if (Recording && ThreadSleeps() != sleeps) Wakes.push_back(SystemClock::Nanoseconds() - Origin);
+    if (ThreadSleeps() != sleeps) Wakes.push_back(SystemClock::Nanoseconds() - Origin);
   }
   void SleepUntil(std::int64_t deadline) override { Real.SleepUntil(deadline); }
   std::unique_ptr<PumpTimer> CreateTimer(int intervalMs, std::function<void()> tick) override {
