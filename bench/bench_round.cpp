@@ -334,30 +334,38 @@ int FloorTimer(int argc, char* argv[], const std::vector<std::int64_t>& schedule
   return 0;
 }
 
-// A bare window of the board's size with its own backing store: one falling ball's rectangle copied and
-// flushed per wake-up, what Qt costs for a frame that draws almost nothing.
+// A bare window of the board's size with its own backing store, shown.
+struct BareWindow {
+  QWindow Window;
+  QBackingStore Store{&Window};
+
+  BareWindow() {
+    Window.resize(ClientWidth, ClientHeight);
+    Window.show();
+    Store.resize(Window.size());
+  }
+  // Copies `picture` to `at` and flushes that rectangle.
+  void Show(const QImage& picture, QPoint at) {
+    const QRect r(at, picture.size());
+    Store.beginPaint(r);
+    QPainter(Store.paintDevice()).drawImage(at, picture);
+    Store.endPaint();
+    Store.flush(r);
+  }
+};
+
+// The bare window: one falling ball's rectangle copied and flushed per wake-up, what Qt costs for a
+// frame that draws almost nothing.
 int FloorWindow(int argc, char* argv[], const std::vector<std::int64_t>& schedule) {
   QGuiApplication app(argc, argv);
-  QWindow window;
-  window.resize(ClientWidth, ClientHeight);
-  QBackingStore store(&window);
-  window.show();
-  const QRect all(0, 0, ClientWidth, ClientHeight);
-  store.resize(all.size());
-  store.beginPaint(all);
-  QPainter(store.paintDevice()).fillRect(all, Qt::darkGreen);
-  store.endPaint();
-  store.flush(all);
+  BareWindow bare;
+  QImage board(bare.Window.size(), QImage::Format_RGB32);
+  board.fill(Qt::darkGreen);
+  bare.Show(board, QPoint(0, 0));
   QImage ball(31, 62, QImage::Format_RGB32);
   ball.fill(Qt::yellow);
   int i = 0;
-  const Measure m = QtTimerLoop(schedule, [&] {
-    const QRect r(10, 10 + i++ % 10 * 31, 31, 62);
-    store.beginPaint(r);
-    QPainter(store.paintDevice()).drawImage(r.topLeft(), ball);
-    store.endPaint();
-    store.flush(r);
-  });
+  const Measure m = QtTimerLoop(schedule, [&] { bare.Show(ball, QPoint(10, 10 + i++ % 10 * 31)); });
   std::printf("%f %f %ld\n", m.Cpu, m.Wall, m.Wakeups);
   return 0;
 }
@@ -444,21 +452,13 @@ Trial RunTogether(const char* self, const std::string& schedule, const std::vect
 // for by a round trip to the display, as a full repaint of the board is; prints CPU and wall time.
 int FullRepaints(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
-  QWindow window;
-  window.resize(ClientWidth, ClientHeight);
-  QBackingStore store(&window);
-  window.show();
-  const QRect all(0, 0, ClientWidth, ClientHeight);
-  store.resize(all.size());
-  QImage board(all.size(), QImage::Format_RGB32);
+  BareWindow bare;
+  QImage board(bare.Window.size(), QImage::Format_RGB32);
   QCoreApplication::processEvents();
   const Measure m = Run([&] {
     for (int i = 0; i < 50; ++i) {
       board.fill(i % 2 ? Qt::darkGreen : Qt::darkBlue);
-      store.beginPaint(all);
-      QPainter(store.paintDevice()).drawImage(0, 0, board);
-      store.endPaint();
-      store.flush(all);
+      bare.Show(board, QPoint(0, 0));
       QCoreApplication::processEvents();
       QGuiApplication::sync();
     }
