@@ -6,13 +6,18 @@
 
 #include "game/art/art.h"
 #include "game/access/boardaccessible.h"
+#include "game/board/qtmessagepump.h"
 #include "game/board/tform1.h"
+#include "game/descriptors.h"
 #include "game/record/roundlog.h"
+#include "game/windows/statisticsentry.h"
 #include "game/windows/version.h"
 
 using namespace talvix;
 
 int main(int argc, char* argv[]) {
+  if (!EnsureDescriptors()) return 1;
+  PrepareEventLoop();
   QApplication app(argc, argv);
   // The title the desktop shows for the program. (A display name would also be appended to the caption of
   // every other window, which has captions of its own.)
@@ -29,9 +34,12 @@ int main(int argc, char* argv[]) {
   common::InstallFonts();
   // Qt asks a factory only if it is installed after the application exists.
   InstallAccessibility();
+  if (options.isSet(QStringLiteral("statistics"))) return RunStatistics();
   RoundLog Log;  // outlives the window, which records every settled round in it
   TForm1 Form1;
-  Form1.Rules.Recorder = &Log;
+  // Each round goes into the log, then into the statistics window if one is open beside the game.
+  StatisticsFollower follower(Log, &Form1);
+  Form1.Rules.Recorder = &follower;
   Form1.show();
   return QApplication::exec();
 }
