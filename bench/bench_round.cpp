@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "game/art/art.h"
-#include "game/board/boardaccessible.h"
+#include "game/access/boardaccessible.h"
 #include "game/board/qtmessagepump.h"
 #include "game/board/tform1.h"
 #include "game/rules/draw.h"
