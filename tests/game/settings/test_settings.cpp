@@ -159,7 +159,7 @@ class TestSettings : public QObject {
     QTest::newRow("spot off the board") << QByteArray("[CurrentGame]\nSpot_#1=81\n")
                                         << QStringList{"Spot_#1=81 is off the board; skipped$"};
     QTest::newRow("folder in the file's place")
-        << QByteArray() << QStringList{"TALVIX.INI is not read: it is not a regular file$"};
+        << QByteArray() << QStringList{"TALVIX.INI is not read: Is a directory$"};
   }
   void warnings() {
     QFETCH(QByteArray, file);
