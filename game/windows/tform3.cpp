@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include "common/windows/placement.h"
@@ -59,10 +60,12 @@ TForm3::TForm3(QWidget* parent, WebBrowsers* browsers)
   GoToWeb1.EMail = OrderEmail();
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    if (Requesting) return;
     BitBtn1Click();
     accept();
   });
   connect(BitBtn2, &QPushButton::clicked, this, [this] {
+    if (Requesting) return;
     BitBtn2Click();
     accept();
   });
@@ -88,6 +91,8 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::BitBtn2Click() {
+  if (Requesting) return;
+  const QScopedValueRollback request(Requesting, true);
   GoToWeb1.Url = QUrl(WebAddress());
   if (!Browsers.OpenDefault(GoToWeb1.Url))
     ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"),

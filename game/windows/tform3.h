@@ -25,6 +25,7 @@ class TForm3 final : public QDialog {
 
   void FormCreate();
   // Opens the web address in the default browser; says so when that fails. The window closes after it.
+  // One request at a time: a press of either browser button while the opener decides does nothing.
   void BitBtn2Click();
   // Starts the second browser on the web address; an error box when it cannot. The window closes after it.
   void BitBtn1Click();
@@ -43,6 +44,9 @@ class TForm3 final : public QDialog {
   QPushButton* BitBtn3 = nullptr;
 
   WebBrowsers& Browsers;
+  // The default browser's opener is deciding; presses made meanwhile (a screen reader's press arrives
+  // inside the wait) are not requests.
+  bool Requesting = false;
 };
 
 }  // namespace talvix
