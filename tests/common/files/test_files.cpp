@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "common/files/files.h"
+#include "tests/support/filebytes.h"
 
 using common::FileResult;
 using common::Links;
@@ -27,16 +28,6 @@ namespace {
 constexpr char ChildVariable[] = "TEST_FILES_WRITE_UNDER_LIMIT";
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 mode_t ModeOf(const QString& path) {
   struct stat st {};

@@ -13,22 +13,12 @@
 #include <unistd.h>
 
 #include "common/ini/inifile.h"
+#include "tests/support/filebytes.h"
 
 using namespace common;
 
 namespace {
 const QString Missing = QStringLiteral("<default>");
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A section as "key=value|key=value".
 QString Listing(const QList<QPair<QString, QString>>& keys) {
@@ -358,7 +348,7 @@ class TestIni : public QObject {
     const QString file = dir.filePath("file.ini");
     QByteArray text = "[S]\nk=1\n;";
     text += QByteArray(qMax<qint64>(0, size - text.size() - 1), 'x') + "\n";
-    if (found != Found::Folder && found != Found::DanglingLink) WriteAll(file, text);
+    if (found != Found::Folder && found != Found::DanglingLink) QVERIFY(WriteAll(file, text));
     QString path = file;
     if (found == Found::LinkToFile || found == Found::DanglingLink) {
       path = dir.filePath("link.ini");
@@ -393,7 +383,7 @@ class TestIni : public QObject {
     if (what == "folder") QVERIFY(QDir(dir.path()).mkdir("x.ini"));
     if (what == "loop") QVERIFY(QFile::link("x.ini", path));
     if (what == "unreadable") {
-      WriteAll(path, "[S]\nk=1\n");
+      QVERIFY(WriteAll(path, "[S]\nk=1\n"));
       QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     }
     const IniFile ini(path);
@@ -422,7 +412,7 @@ class TestIni : public QObject {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("x.ini");
-    WriteAll(path, text);
+    QVERIFY(WriteAll(path, text));
     QString error;
     QVERIFY2(IniFile(path).Save(&error), qPrintable(error));
     QCOMPARE(ReadAll(path), text);
@@ -445,7 +435,7 @@ class TestIni : public QObject {
     QVERIFY2(fresh.Save(&error), qPrintable(error));
     QCOMPARE(ReadAll(path), QByteArray("[S]\nk=4\n"));
 
-    WriteAll(path, "; kept\r\n[S]\r\nk=1\r\n[T]\r\nz=9\r\n");
+    QVERIFY(WriteAll(path, "; kept\r\n[S]\r\nk=1\r\n[T]\r\nz=9\r\n"));
     IniFile existing(path);
     QVERIFY(existing.exists());
     existing.WriteInteger("S", "k", 5);
@@ -479,7 +469,7 @@ class TestIni : public QObject {
       path = folder + "/x.ini";
       oldFile = folder;
     }
-    WriteAll(oldFile, old);
+    QVERIFY(WriteAll(oldFile, old));
     IniFile ini(path);
     ini.WriteString("S", "k", QString(200, u'n'));
 

@@ -16,6 +16,7 @@
 
 #include "game/settings/settings.h"
 #include "game/settings/settingslog.h"
+#include "tests/support/filebytes.h"
 
 using namespace talvix;
 
@@ -40,16 +41,6 @@ QString Picks(const GameState& s) {
   for (int i = 0; i < SpotCount; ++i)
     if (s.Spots[i] == ssPicked) out += u' ' + QString::number(i + 1);
   return out;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // The whole file a save writes with the given spot keys, in the order of the keys' first writing.
