@@ -46,19 +46,7 @@ QByteArray SettingsNativeDir() {
   return dir.endsWith('/') ? dir : dir + '/';
 }
 
-QString SettingsWindowsDir() { return QFile::decodeName(SettingsNativeDir()); }
-
-QString SettingsPath(const QString& windowsDir) { return windowsDir + QStringLiteral("TALVIX.INI"); }
-
 QByteArray SettingsNativePath(const QByteArray& nativeDir) { return nativeDir + "TALVIX.INI"; }
-
-StoredPosition LoadSettings(const QString& path, GameState& state) {
-  return LoadSettings(QFile::encodeName(path), state);
-}
-
-SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
-  return SaveSettings(QFile::encodeName(path), state, left, top, error);
-}
 
 StoredPosition LoadSettings(const QByteArray& nativePath, GameState& state) {
   // A relative path would name a file in whatever folder the game was started from.

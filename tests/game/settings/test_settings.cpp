@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "game/settings/settings.h"
+#include "tests/game/settings/settingspaths.h"
 #include "game/settings/settingslog.h"
 #include "tests/support/filebytes.h"
 

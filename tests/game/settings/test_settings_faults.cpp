@@ -22,6 +22,7 @@
 
 #include "common/ini/inifile.h"
 #include "game/settings/settings.h"
+#include "tests/game/settings/settingspaths.h"
 #include "tests/support/patience.h"
 #include "tests/support/filebytes.h"
 
