@@ -14,7 +14,6 @@
 #include "install/progmancommands.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -181,8 +180,8 @@ void TForm1::SetOnTop(bool onTop) {
   if (QWindow* window = windowHandle()) window->setFlags(flags);
 }
 
-std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& foundName) const {
-  const std::optional<SzddInfo> info = ReadSzddInfo(QFile::encodeName(InstallConfig.SourceDir) + foundName);
+std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& source, const QByteArray& foundName) {
+  const std::optional<SzddInfo> info = ReadSzddInfo(source);
   if (!info) return foundName;
   return ExpandedName(foundName, *info);
 }
@@ -197,13 +196,12 @@ void TForm1::CopyOneFile(const QString& foundName, const QByteArray& sourcePath,
 
 bool TForm1::CopyDiskette() {
   try {
-    const QList<PlannedCopy> plan =
-        PlanDiskette(ListSourceFiles(InstallConfig.SourceDir), InstallConfig, TargetDir, ProgramFileName,
-                     [this](const QByteArray& foundName) { return LookupExpandedName(foundName); });
+    const QList<PlannedCopy> plan = PlanDiskette(ListSourceFiles(InstallConfig.SourceDir), InstallConfig, TargetDir,
+                                                 ProgramFileName, &TForm1::LookupExpandedName);
     for (const PlannedCopy& copy : plan) {
       if (!copy.Destination) throw InstallError{QStringLiteral("Error while copying files !!")};
       // The Windows and system folders always existed; their counterparts here may not yet.
-      if (copy.Folder != TargetDir && !QFileInfo(copy.Folder).isDir())
+      if (copy.Into != CopyFolder::Target)
         if (const int e = common::MakeFolders(QFile::encodeName(copy.Folder))) throw InstallError{SystemErrorText(e)};
       CopyOneFile(copy.Name, copy.Source, *copy.Destination, copy.Mode);
       DDEClient.NoteInstalledFile(QFile::decodeName(*copy.Destination));
@@ -226,7 +224,7 @@ void TForm1::CreateButtonClick() {
   }
   TargetDir = TargetFolder(DirName->text(), common::HomeFolder());
   if (TargetDir != DirName->text()) DirName->setText(TargetDir);
-  if (!QFileInfo(TargetDir).isDir() && (TargetDir.isEmpty() || !QDir().mkpath(TargetDir))) {
+  if (common::MakeFolders(QFile::encodeName(TargetDir)) != 0) {
     Dialogs->ShowPlain(this, ProgramFileName, QStringLiteral("Create Directory has failed !!"));
     return;
   }

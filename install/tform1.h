@@ -64,7 +64,7 @@ class TForm1 : public QDialog {
 
   void FormCreate(const InstallSection& texts);
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
-  std::optional<QByteArray> LookupExpandedName(const QByteArray& foundName) const;
+  static std::optional<QByteArray> LookupExpandedName(const QByteArray& source, const QByteArray& foundName);
   void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
                    mode_t attributes);
   bool CopyDiskette();
