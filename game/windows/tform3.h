@@ -6,9 +6,11 @@
 
 #include <QDialog>
 #include <QUrl>
+#include <memory>
 
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class TForm3;
+}
 
 namespace talvix {
 
@@ -19,6 +21,7 @@ class TForm3 final : public QDialog {
  public:
   // `browsers`: the desktop's real ones when null; a given one must outlive the window.
   explicit TForm3(QWidget* parent = nullptr, WebBrowsers* browsers = nullptr);
+  ~TForm3() override;
 
   // The text of Memo1, with its two carriage return and line feed pairs.
   static QString Memo1Text();
@@ -38,10 +41,9 @@ class TForm3 final : public QDialog {
   } GoToWeb1;
 
  private:
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QPushButton* BitBtn3 = nullptr;
+  // The controls, laid out in tform3.ui: Memo1, BitBtn1 (the second browser), BitBtn2 (the default
+  // browser) and BitBtn3 (Cancel), created in their tab order.
+  std::unique_ptr<Ui::TForm3> Form;
 
   WebBrowsers& Browsers;
   // The default browser's opener is deciding; presses made meanwhile (a screen reader's press arrives
