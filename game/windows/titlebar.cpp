@@ -150,11 +150,6 @@ void OwnTitleBar(QWidget* window, SystemResize resize) {
   bar->raise();
 }
 
-Qt::WindowFlags OwnTitleBarButtons(const QWidget* window) {
-  const TitleBar* bar = TitleBar::Of(window);
-  return bar ? bar->Buttons() : Qt::WindowFlags();
-}
-
 QPoint ClientOrigin(const QWidget* window) {
   const TitleBar* bar = TitleBar::Of(window);
   return QPoint(0, bar ? bar->height() : 0);

@@ -50,8 +50,6 @@ class TitleBar final : public QWidget {
 // (ResizeByEdges, with `resize`). Call once, when the window's flags, size and controls are set, before it
 // is first shown.
 void OwnTitleBar(QWidget* window, SystemResize resize = {});
-// The buttons of `window`'s own title bar, none where it has no title bar of its own.
-Qt::WindowFlags OwnTitleBarButtons(const QWidget* window);
 // Where `window`'s client area begins: below a title bar of its own, else at (0, 0).
 QPoint ClientOrigin(const QWidget* window);
 

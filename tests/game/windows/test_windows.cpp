@@ -30,6 +30,7 @@
 #include "game/rules/payout.h"
 #include "tests/game/windows/controls.h"
 #include "tests/game/windows/recordingbrowsers.h"
+#include "tests/game/windows/titlebarbuttons.h"
 #include "game/windows/taboutbox.h"
 #include "game/windows/tform2.h"
 #include "game/windows/tform3.h"
