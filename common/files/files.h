@@ -27,10 +27,12 @@ struct FileResult {
     Failed,      // the system refused: Errno says why
   };
   Kind Status = Ok;
-  int Errno = 0;  // the system's reason; 0 for Ok, and for NotRegular unless a link was not followed (ELOOP)
+  // The system's reason: 0 for Ok; for NotRegular EISDIR for a folder, ELOOP for a link not followed, and
+  // 0 for a FIFO, a device or a socket, which no errno names; EFBIG for TooLarge.
+  int Errno = 0;
 
   bool ok() const { return Status == Ok; }
-  // The reason in words: the system's message for Errno, or what the status says.
+  // The one wording of every outcome: the system's message for Errno, else what the status says.
   QString Reason() const;
 };
 

@@ -44,11 +44,12 @@ class TestInstallDist : public QObject {
     // A file is stored compressed only when that makes it smaller.
     for (int n = 0; n < 5; ++n) {
       const QByteArray wave = ReadAll(bin + QStringLiteral("/TALVIX%1.WAV").arg(n));
-      const QByteArray packed = ReadAll(disk + QStringLiteral("/TALVIX%1.WA_").arg(n));
-      const QByteArray plain = ReadAll(disk + QStringLiteral("/TALVIX%1.WAV").arg(n));
-      QVERIFY2(packed.isEmpty() != plain.isEmpty(), qPrintable(QString::number(n)));
+      const QString packedPath = disk + QStringLiteral("/TALVIX%1.WA_").arg(n);
+      const QString plainPath = disk + QStringLiteral("/TALVIX%1.WAV").arg(n);
+      QVERIFY2(QFileInfo::exists(packedPath) != QFileInfo::exists(plainPath), qPrintable(QString::number(n)));
+      const QByteArray packed = QFileInfo::exists(packedPath) ? ReadAll(packedPath) : QByteArray();
       if (packed.isEmpty()) {
-        QCOMPARE(plain, wave);
+        QCOMPARE(ReadAll(plainPath), wave);
       } else {
         QVERIFY(packed.startsWith("SZDD"));
         QCOMPARE(packed.at(9), 'V');

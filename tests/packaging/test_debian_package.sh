@@ -37,6 +37,8 @@ grep -q "<release version=\"$version\"" "${metainfo[0]}" || fail "the metadata's
 entry=$root/usr/share/applications/talvix.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 [ "$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")" = /usr/games/talvix ] || fail "Exec does not name /usr/games/talvix"
+grep -q '^install\.copy .* DEFAULT_SEVERITY \[WARNING\]' "$root/usr/share/qlogging-categories6/talvix.categories" ||
+  fail "no logging categories in /usr/share/qlogging-categories6"
 
 dir=$root/usr/lib/talvix
 for program in "$dir/talvix" "$dir/install"; do

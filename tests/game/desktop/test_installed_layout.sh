@@ -20,6 +20,9 @@ for f in "$dir/talvix" "$dir"/TALVIX{0,1,2,3,4}.WAV "$dir/help/TALVIX/index.html
   [ -f "$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/talvix" ] || fail "the launcher is not executable"
+# Desktop debug tools list the programs' logging categories, each shown from its warnings on.
+grep -q '^talvix\.sound .* DEFAULT_SEVERITY \[WARNING\]' "$prefix/share/qlogging-categories6/talvix.categories" ||
+  fail "no talvix.sound in share/qlogging-categories6/talvix.categories"
 desktop-file-validate "$prefix/share/applications/talvix.desktop" || fail "desktop-file-validate"
 exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
 [ "$exec_line" = "$prefix/bin/talvix" ] || fail "Exec is '$exec_line', not the installed launcher"
