@@ -6,17 +6,16 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "game/board/pumplog.h"
 #include "game/rules/clock.h"
 
 namespace talvix {
 
 namespace {
-Q_LOGGING_CATEGORY(lcPump, "talvix.pump", QtWarningMsg)
 
 timespec MonotonicAtNs(std::int64_t ns) {
   return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};

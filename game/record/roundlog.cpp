@@ -13,12 +13,11 @@
 
 #include "common/files/files.h"
 #include "common/home/home.h"
+#include "game/record/recordlog.h"
 #include "game/record/roundschema.h"
 #include "game/rules/draw.h"
 
 namespace talvix {
-
-Q_LOGGING_CATEGORY(lcRoundLog, "talvix.record", QtWarningMsg)
 
 namespace {
 

@@ -15,7 +15,6 @@
 // all the same. The readers return nothing (an empty result or false) when the log cannot be read.
 
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -29,8 +28,6 @@
 #include "game/rules/roundrecorder.h"
 
 namespace talvix {
-
-Q_DECLARE_LOGGING_CATEGORY(lcRoundLog)
 
 // $XDG_DATA_HOME/talvix/rounds.sqlite, ~/.local/share/talvix/rounds.sqlite where the variable is unset;
 // empty when no home can be known or its name cannot be carried by Qt's file classes.
