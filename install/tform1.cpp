@@ -12,6 +12,8 @@
 #include "install/installplan.h"
 #include "install/lzexpand.h"
 #include "install/progmancommands.h"
+#include "install/textfield.h"
+#include "common/access/announcer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,7 +98,7 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label1->setFont(common::SansSerif(13, false));
 
-  DirName = new QLineEdit(this);
+  DirName = new TextField(this);
   place(DirName, "DirName", 120, 80, 249, 24);
   // A folder name holds no control characters.
   DirName->setValidator(
@@ -107,7 +109,7 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
   Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label3->setFont(common::SansSerif(13, false));
 
-  GroupTitle = new QLineEdit(this);
+  GroupTitle = new TextField(this);
   place(GroupTitle, "GroupTitle", 120, 112, 249, 24);
 
   Panel1 = new QLabel(this);
@@ -139,6 +141,7 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
 
+  NameForScreenReaders();
   common::CenterOnScreen(this);
 
   DDEClient.OpenAtLoad();
@@ -147,6 +150,19 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
 }
 
 TForm1::~TForm1() = default;
+
+// The fields are read by their labels' words, without the colon and the blank the window shows.
+void TForm1::NameForScreenReaders() {
+  Label1->setBuddy(DirName);
+  Label3->setBuddy(GroupTitle);
+  DirName->setAccessibleName(QStringLiteral("Directory"));
+  GroupTitle->setAccessibleName(QStringLiteral("Windows Group"));
+}
+
+void TForm1::SetStatus(const QString& text) {
+  Panel1->setText(text);
+  common::Announce(this, text);
+}
 
 void TForm1::FormCreate(const InstallSection& texts) {
   setWindowTitle(PlainCaption(texts.InstallTitle + QStringLiteral(" Setup")));
@@ -190,7 +206,7 @@ std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& foundName
 void TForm1::CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
                          mode_t attributes) {
   CopyIntoPlace(sourcePath, destPath, attributes, [&] {
-    Panel1->setText(foundName + QStringLiteral(" copied to Hard Drive"));
+    SetStatus(foundName + QStringLiteral(" copied to Hard Drive"));
     repaint();
   });
 }
@@ -252,7 +268,7 @@ void TForm1::CreateButtonClick() {
 
   if (Canceled) {
     Gauge1->hide();
-    Panel1->setText(QStringLiteral("Installation canceled !!"));
+    SetStatus(QStringLiteral("Installation canceled !!"));
     Createbutton->hide();
     BitBtn1->setFocus();
     return;
@@ -293,7 +309,7 @@ void TForm1::CreateGroupAndItems() {
   ItemsCreated = allAccepted;
   if (!ItemsCreated) return;
   Gauge1->setValue(100);
-  Panel1->setText(QStringLiteral("Installation successful !!"));
+  SetStatus(QStringLiteral("Installation successful !!"));
   DDEClient.CloseLink();
   Createbutton->hide();
   BitBtn1->setFocus();

@@ -16,13 +16,13 @@
 #include <sys/types.h>
 
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace install {
 
 class InstallDialogs;
+class TextField;
 class ProgramManagerLink;
 
 class TForm1 : public QDialog {
@@ -54,8 +54,8 @@ class TForm1 : public QDialog {
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
-  QLineEdit* DirName;
-  QLineEdit* GroupTitle;
+  TextField* DirName;
+  TextField* GroupTitle;
   QLabel* Panel1;
   QProgressBar* Gauge1;
   QPushButton* BitBtn1;
@@ -63,6 +63,9 @@ class TForm1 : public QDialog {
   DdeClientConv DDEClient;
 
   void FormCreate(const InstallSection& texts);
+  void NameForScreenReaders();
+  // Shows a line of the status panel and says it to a screen reader.
+  void SetStatus(const QString& text);
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
   std::optional<QByteArray> LookupExpandedName(const QByteArray& foundName) const;
   void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
