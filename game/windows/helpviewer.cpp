@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/access/announcer.h"
 #include "common/files/files.h"
 #include "common/windows/placement.h"
 #include "game/windows/dialogframe.h"
@@ -191,6 +192,14 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), Browsers(&D
   connect(Browser, &QTextBrowser::forwardAvailable, ForwardBtn, &QPushButton::setEnabled);
   connect(Browser, &QTextBrowser::anchorClicked, this, &HelpViewer::LinkClicked);
   connect(Browser, &QTextBrowser::sourceChanged, this, &HelpViewer::PageChanged);
+  ReadableByScreenReaders();
+}
+
+// A screen reader reads a page where its caret is, line by line as the arrows move it; without one the page
+// keeps no caret, and the arrows scroll it.
+void HelpViewer::ReadableByScreenReaders() {
+  if (!common::AccessActive()) return;
+  Browser->setTextInteractionFlags(Browser->textInteractionFlags() | Qt::TextSelectableByKeyboard);
 }
 
 void HelpViewer::ShowPage(const QString& path, const QString& contentsPage) {
