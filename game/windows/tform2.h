@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace talvix {
 
+class PayoffGrid;
+
 class TForm2 final : public QDialog {
   Q_OBJECT
  public:
@@ -26,6 +28,8 @@ class TForm2 final : public QDialog {
   // exceed spots) and the box of that text in client pixels (empty for nothing).
   static QString CellText(int spots, int hits);
   QRect CellRect(int spots, int hits) const;
+  // The whole box of that cell, shown or empty, in client pixels: where the keyboard's cell cursor frames it.
+  static QRect CellBox(int spots, int hits);
   // Moves the window's outer top-left corner to the start position.
   void FormActivate();
   void BitBtn2Click();
@@ -44,8 +48,10 @@ class TForm2 final : public QDialog {
   QLabel* Label1 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
+  PayoffGrid* Grid = nullptr;
 
   void PlaceOnFirstActivation();
+  void AddKeyboardGrid();
 
   QPoint StartPosition;
   bool ActivatePending = false;

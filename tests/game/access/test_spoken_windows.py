@@ -39,10 +39,23 @@ def main(orca, work):
         payoffs = orca.said()[mark:]
         print("# The payoff window:", payoffs)
         mark = len(orca.said())
-        for name in ("Tab", "Tab", "Down", "Right"):
+        subprocess.run(["xdotool", "key", "Tab", "Tab"], timeout=60)
+        orca.wait_said("1 spot, 1 hit: 1")
+        orca.settle()
+        grid = orca.said()[mark:]
+        print("# Tab, Tab:", grid)
+        check("Payoffs." in grid and "1 spot, 1 hit: 1." in grid, "the second Tab reaches the table's first cell")
+        # Orca reads a table's whole row when the cursor changes rows, and the one cell when it stays in its row;
+        # a cell where hits exceed spots shows nothing and says nothing.
+        for name, heard in (("Down", "2 spots, 2 hits: 3."), ("Right", "2 spots, 2 hits: 3."),
+                            ("Up", "2 spots, 1 hit: --"), ("Left", "1 spot, 1 hit: 1.")):
+            mark = len(orca.said())
             subprocess.run(["xdotool", "key", name], timeout=60)
+            orca.wait_said(heard, 30)
             orca.settle()
-        print("# Tab, Tab, Down, Right in it:", orca.said()[mark:])
+            said = orca.said()[mark:]
+            print(f"# {name}:", said)
+            check(heard in said and (name in ("Down", "Up") or said == [heard]), f"{name} moves the cursor: {heard}")
 
         # Its Help: the manual's page on the payoff window.
         mark = len(orca.said())
