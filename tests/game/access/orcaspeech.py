@@ -118,12 +118,16 @@ class Orca:
     """Orca on the session's accessibility bus, its utterances read from its debug log."""
 
     # Orca writes its debug file through a default-buffered file; this opens it line-buffered, so that an
-    # utterance can be read as soon as it is made.
+    # utterance can be read as soon as it is made. Orca also refuses to start while any other Orca of the user
+    # runs, on whichever desktop: this one is alone on its private bus, so it is told there is none.
     WRAPPER = ("import builtins, sys\n_o = builtins.open\n"
                "def _open(f, m='r', *a, **k):\n"
                "    return _o(f, m, 1, **k) if str(f) == sys.argv[2] and m == 'w' else _o(f, m, *a, **k)\n"
                "builtins.open = _open\nsys.argv = ['orca'] + sys.argv[1:]\n"
-               "exec(compile(_o('/usr/bin/orca').read(), '/usr/bin/orca', 'exec'))\n")
+               "launcher = {'__name__': 'orca_launcher', '__file__': '/usr/bin/orca'}\n"
+               "exec(compile(_o('/usr/bin/orca').read(), '/usr/bin/orca', 'exec'), launcher)\n"
+               "launcher['otherOrcas'] = lambda: []\n"
+               "sys.exit(launcher['main']())\n")
 
     def __init__(self, work):
         self.home = os.path.join(work, "orca")
@@ -145,8 +149,8 @@ class Orca:
                 [sys.executable, "-c", self.WRAPPER, "--debug-file", self.log, "-d", "speech", "-d", "braille",
                  "-d", "main-window", "-u", self.home + "/prefs"],
                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            end = time.time() + PATIENCE / 3
-            while time.time() < end:
+            end = time.time() + PATIENCE / 2
+            while time.time() < end and self.process.poll() is None:
                 if os.path.exists(self.log) and "ORCA: Starting registry" in self._text():
                     time.sleep(1.0)
                     self.read = len(self._text())
