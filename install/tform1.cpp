@@ -91,7 +91,6 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
   Form->Createbutton->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
   connect(Form->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Form->Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
-
   NameForScreenReaders();
   common::CenterOnScreen(this);
 

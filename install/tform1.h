@@ -22,6 +22,7 @@ class InstallForm;
 namespace install {
 
 class InstallDialogs;
+class TextField;
 class ProgramManagerLink;
 
 class TForm1 : public QDialog {

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QPointer>
 #include <QWidget>
-#include <QWindowStateChangeEvent>
 
 namespace talvix {
 

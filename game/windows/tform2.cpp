@@ -71,13 +71,13 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent)
   FitForDesktop(this);
 }
 
+TForm2::~TForm2() = default;
+
 // Last in the tab order, after Help.
 void TForm2::AddKeyboardGrid() {
   Grid = new PayoffGrid(this);
   setTabOrder(Form->BitBtn2, Grid);
 }
-
-TForm2::~TForm2() = default;
 
 void TForm2::FormPaint(QPainter& canvas) const {
   const QFont heading = [this] {
