@@ -13,7 +13,6 @@ Usage: test_spoken_board.py PROGRAM (the game built with the fixed time of day).
 check holds, 1 on a failed check, 77 when a tool of the stack (Orca included) is missing.
 """
 
-import os
 import subprocess
 import sys
 import time
@@ -51,18 +50,12 @@ def main(orca, work):
         print(f"# {' '.join(keys)}:", said)
         return [s[len("notification "):].rstrip(".") if s.startswith("notification ") else s for s in said]
 
-    program = sys.argv[1]
-    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "TALVIX.INI"), "w", newline="\r\n") as f:
-        f.write("[Settings]\nSound=0\nLeft=0\nTop=0\n[CurrentGame]\nCredits=1000\nBorrowed=1000\n")
-        f.write("".join(f"Spot_#{k + 1}={PICKS[k] if k < len(PICKS) else 0}\n" for k in range(10)))
-    game = subprocess.Popen([program], env=orcaspeech.accessible_env())
+    settings = "[Settings]\nSound=0\nLeft=0\nTop=0\n[CurrentGame]\nCredits=1000\nBorrowed=1000\n" + "".join(
+        f"Spot_#{k + 1}={PICKS[k] if k < len(PICKS) else 0}\n" for k in range(10))
+    game, main_window = orcaspeech.open_game(sys.argv[1], orca, settings)
     try:
-        main_window = orcaspeech.window("Orvanta")
         if not check(main_window is not None, "the game's window is shown"):
             return 1
-        orcaspeech.key(main_window)
-        orca.wait_said("Keno board")
-        orca.settle()
 
         said = heard(["b"], "bet 1")
         check("bet 1, credits 999" in said, "B is heard with the credits it leaves")
@@ -95,16 +88,11 @@ def main(orca, work):
         # Borrow Credits, its second item: 100.
         said = heard(["alt+b", "Down", "Return"], "borrowed")
         check("borrowed 100, credits 1149" in said, "a borrow is heard with the credits it leaves")
-        print("# Orca said, from start to end:")
-        for s in orca.said():
-            print("#  ", s)
+        orcaspeech.print_said(orca)
         return 0
     finally:
         orcaspeech.stop(game)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 and not os.environ.get(orcaspeech.INNER):
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(orcaspeech.run(main))
+    orcaspeech.script(main, __doc__, 1)
