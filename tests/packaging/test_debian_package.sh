@@ -35,7 +35,7 @@ grep -q '<content_attribute id="money-gambling">mild</content_attribute>' "${met
 grep -q "<release version=\"$version\"" "${metainfo[0]}" || fail "the metadata's release is not $version"
 entry=$root/usr/share/applications/talvix.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
-[ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/games/talvix ] || fail "Exec does not name /usr/games/talvix"
+[ "$(sed -n '/^\[Desktop Entry\]$/,/^\[/{s/^Exec=//p}' "$entry")" = /usr/games/talvix ] || fail "Exec does not name /usr/games/talvix"
 
 dir=$root/usr/lib/talvix
 for program in "$dir/talvix" "$dir/install"; do

@@ -21,8 +21,12 @@ for f in "$dir/talvix" "$dir"/TALVIX{0,1,2,3,4}.WAV "$dir/help/TALVIX/index.html
 done
 [ -x "$prefix/bin/talvix" ] || fail "the launcher is not executable"
 desktop-file-validate "$prefix/share/applications/talvix.desktop" || fail "desktop-file-validate"
-exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/talvix.desktop")
+# The Exec line of one group of the entry.
+group_exec() { sed -n "/^\[$1\]\$/,/^\[/{s/^Exec=//p}" "$prefix/share/applications/talvix.desktop"; }
+exec_line=$(group_exec "Desktop Entry")
 [ "$exec_line" = "$prefix/bin/talvix" ] || fail "Exec is '$exec_line', not the installed launcher"
+extras_line=$(group_exec "Desktop Action PlayWithExtras")
+[ "$extras_line" = "$prefix/bin/talvix --extras" ] || fail "Play with Extras runs '$extras_line'"
 
 start_x
 probe_game "$work/home" "$dir" "$dir/help/TALVIX/41002.html" $exec_line
