@@ -156,11 +156,11 @@ std::optional<InstallSection> LoadInstallConfig(const QString& applicationFilePa
   if (!InstallConfig.SourceDir.endsWith(QLatin1Char('/'))) InstallConfig.SourceDir += QLatin1Char('/');
 
   const common::IniFile ini(InstallConfig.SourceDir + QStringLiteral("INSTALL.INI"));
-  const common::IniFile::ReadResult read = ini.readResult();
-  if (read == common::IniFile::ReadResult::Missing || read == common::IniFile::ReadResult::NotRegular ||
-      read == common::IniFile::ReadResult::TooLarge) {
+  const common::FileResult::Kind read = ini.readResult().Status;
+  if (read == common::FileResult::Missing || read == common::FileResult::NotRegular ||
+      read == common::FileResult::TooLarge) {
     dialogs.ShowPlain(nullptr, QFileInfo(applicationFilePath).fileName(),
-                      read == common::IniFile::ReadResult::TooLarge
+                      read == common::FileResult::TooLarge
                           ? QStringLiteral("Installation was impossible , INSTALL.INI is too large !!")
                           : QStringLiteral("Installation was impossible , INSTALL.INI was not found !!"));
     return std::nullopt;

@@ -14,17 +14,19 @@ QList<PlannedCopy> PlanDiskette(const QList<SourceEntry>& listing, const Install
     if (entry.Name.compare(QLatin1String("INSTALL.EXE"), Qt::CaseInsensitive) == 0 ||
         entry.Name.compare(QLatin1String("INSTALL.INI"), Qt::CaseInsensitive) == 0 || entry.Name == ownName)
       continue;
-    QString folder = targetFolder;
-    if (config.WinDirFiles.contains(entry.Name, Qt::CaseInsensitive))
-      folder = config.WinDir;
-    else if (config.SysDirFiles.contains(entry.Name, Qt::CaseInsensitive))
-      folder = config.SysDir;
-    std::optional<QByteArray> destination = storedName(entry.NativeName);
+    const CopyFolder into = config.WinDirFiles.contains(entry.Name, Qt::CaseInsensitive)   ? CopyFolder::WinDir
+                            : config.SysDirFiles.contains(entry.Name, Qt::CaseInsensitive) ? CopyFolder::SysDir
+                                                                                           : CopyFolder::Target;
+    const QString folder = into == CopyFolder::WinDir   ? config.WinDir
+                           : into == CopyFolder::SysDir ? config.SysDir
+                                                        : targetFolder;
+    const QByteArray source = sourceDir + entry.NativeName;
+    std::optional<QByteArray> destination = storedName(source, entry.NativeName);
     if (destination) {
       const QString separator = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
       destination->prepend(QFile::encodeName(folder + separator));
     }
-    plan.append({entry.Name, sourceDir + entry.NativeName, folder, destination, entry.Attributes});
+    plan.append({entry.Name, source, into, folder, destination, entry.Attributes});
   }
   return plan;
 }

@@ -100,8 +100,9 @@ IconNumber=0
 NumberOfFloppys=1
 INI
 # The run-time packages: those of the shared libraries the programs link (dpkg-shlibdeps reads them from
-# the programs), and the one that holds Qt's X11 platform plugin, which Qt loads at start (a Wayland desktop
-# runs the programs through X11 too when its own plugin is missing).
+# the programs), the one that holds Qt's X11 platform plugin, which Qt loads at start (a Wayland desktop
+# runs the programs through X11 too when its own plugin is missing), and the one of the SQLite driver that
+# the round log opens.
 mkdir -p "$scratch/deb/debian"
 printf 'Source: talvix\n\nPackage: talvix\nArchitecture: any\n' > "$scratch/deb/debian/control"
 depends=$(cd "$scratch/deb" && dpkg-shlibdeps -O -e"$scratch/talvix" -e"$scratch/install" 2>/dev/null)
@@ -110,8 +111,10 @@ depends=$(tr ',' '\n' <<< "${depends#shlibs:Depends=}" | sed 's/^ *//')
 plugins=$(qtpaths6 --plugin-dir 2>/dev/null || true)
 {
   echo "$depends"
-  owner=$(dpkg -S "$plugins/platforms/libqxcb.so" 2>/dev/null | sed 's/:.*//')
-  # A package the libraries already name keeps its version constraint.
-  if [[ -n $owner ]] && ! grep -q "^$owner\( \|$\)" <<< "$depends"; then echo "$owner"; fi
+  for plugin in platforms/libqxcb.so sqldrivers/libqsqlite.so; do
+    owner=$(dpkg -S "$plugins/$plugin" 2>/dev/null | sed 's/:.*//')
+    # A package the libraries already name keeps its version constraint.
+    if [[ -n $owner ]] && ! grep -q "^$owner\( \|$\)" <<< "$depends"; then echo "$owner"; fi
+  done
 } | sort -u > "$disk/PACKAGES.TXT"
 echo "make-dist: $(ls "$disk" | wc -l) files in $disk"

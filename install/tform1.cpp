@@ -10,11 +10,11 @@
 #include "install/installdialogs.h"
 #include "install/installlog.h"
 #include "install/installplan.h"
+#include "ui_installform.h"
 #include "install/lzexpand.h"
 #include "install/progmancommands.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -73,90 +73,41 @@ class ArrowDialogs final : public InstallDialogs {
 TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, InstallDialogs* dialogs,
                ProgramManagerLink* link, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+      Form(std::make_unique<Ui::InstallForm>()),
       DDEClient(link),
       ProgramFileName(QFileInfo(applicationFilePath).fileName()),
       Dialogs(std::make_unique<ArrowDialogs>(*dialogs)) {
-  setObjectName(QStringLiteral("Form1"));
-  setFixedSize(378, 262);
+  Form->setupUi(this);
+  // What the form cannot say: the pixel-size faces, the style's glyphs, and the folder name's rule.
   setFont(common::SansSerif(11, true));
-
-  auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(left, top, width, height);
-  };
-  Label2 = new QLabel(QStringLiteral("To Install..."), this);
-  place(Label2, "Label2", 9, 8, 360, 38);
-  Label2->setTextFormat(Qt::PlainText);
-  Label2->setWordWrap(true);
-  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label2->setFont(common::SansSerif(11, false));
-
-  Label1 = new QLabel(QStringLiteral("Directory:"), this);
-  place(Label1, "Label1", 54, 79, 57, 16);
-  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label1->setFont(common::SansSerif(13, false));
-
-  DirName = new QLineEdit(this);
-  place(DirName, "DirName", 120, 80, 249, 24);
+  Form->Label2->setFont(common::SansSerif(11, false));
+  for (QLabel* label : {Form->Label1, Form->Label3, Form->Panel1}) label->setFont(common::SansSerif(13, false));
   // A folder name holds no control characters.
-  DirName->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), DirName));
-
-  Label3 = new QLabel(QStringLiteral(" Windows Group:"), this);
-  place(Label3, "Label3", 8, 116, 101, 16);
-  Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label3->setFont(common::SansSerif(13, false));
-
-  GroupTitle = new QLineEdit(this);
-  place(GroupTitle, "GroupTitle", 120, 112, 249, 24);
-
-  Panel1 = new QLabel(this);
-  place(Panel1, "Panel1", 8, 152, 361, 29);
-  Panel1->setTextFormat(Qt::PlainText);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setFont(common::SansSerif(13, false));
-  Panel1->setStyleSheet(QStringLiteral("color: red;"));
-
-  Gauge1 = new QProgressBar(this);
-  place(Gauge1, "Gauge1", 8, 182, 361, 21);
-  Gauge1->setRange(0, 100);
-  Gauge1->setValue(0);
-  Gauge1->setAlignment(Qt::AlignCenter);
-  Gauge1->setStyleSheet(
-      QStringLiteral("QProgressBar { border: 1px solid black; background: white; color: black; }"
-                     " QProgressBar::chunk { background: aqua; }"));
-
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Quit"), this);
-  place(BitBtn1, "BitBtn1", 16, 224, 105, 33);
-  Createbutton = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), QStringLiteral("&Install"), this);
-  place(Createbutton, "Createbutton", 256, 224, 105, 33);
-  Createbutton->setDefault(true);
-
-  setTabOrder(DirName, GroupTitle);
-  setTabOrder(GroupTitle, BitBtn1);
-  setTabOrder(BitBtn1, Createbutton);
-  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-  connect(Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
+  Form->DirName->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), Form->DirName));
+  Form->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  Form->Createbutton->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+  connect(Form->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(Form->Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
 
   common::CenterOnScreen(this);
 
   DDEClient.OpenAtLoad();
   FormCreate(texts);
-  DirName->setFocus();
+  Form->DirName->setFocus();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate(const InstallSection& texts) {
   setWindowTitle(PlainCaption(texts.InstallTitle + QStringLiteral(" Setup")));
-  Label2->setText(QStringLiteral("To install ") + texts.InstallTitle +
-                  QStringLiteral(" to your hard drive, click the INSTALL button below."));
-  DirName->setText(TargetFolder(texts.Dir, common::HomeFolder()));
-  GroupTitle->setText(texts.GroupTitle);
+  Form->Label2->setText(QStringLiteral("To install ") + texts.InstallTitle +
+                        QStringLiteral(" to your hard drive, click the INSTALL button below."));
+  Form->DirName->setText(TargetFolder(texts.Dir, common::HomeFolder()));
+  Form->GroupTitle->setText(texts.GroupTitle);
   if (!texts.ConversionError.isEmpty()) Dialogs->ShowError(this, texts.ConversionError);
 
-  Gauge1->hide();
+  Form->Gauge1->hide();
   Canceled = false;
 }
 
@@ -164,7 +115,7 @@ void TForm1::BitBtn1Click() { done(QDialog::Rejected); }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    BitBtn1->click();
+    Form->BitBtn1->click();
     return;
   }
   QDialog::keyPressEvent(event);
@@ -181,8 +132,8 @@ void TForm1::SetOnTop(bool onTop) {
   if (QWindow* window = windowHandle()) window->setFlags(flags);
 }
 
-std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& foundName) const {
-  const std::optional<SzddInfo> info = ReadSzddInfo(QFile::encodeName(InstallConfig.SourceDir) + foundName);
+std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& source, const QByteArray& foundName) {
+  const std::optional<SzddInfo> info = ReadSzddInfo(source);
   if (!info) return foundName;
   return ExpandedName(foundName, *info);
 }
@@ -190,20 +141,19 @@ std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& foundName
 void TForm1::CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
                          mode_t attributes) {
   CopyIntoPlace(sourcePath, destPath, attributes, [&] {
-    Panel1->setText(foundName + QStringLiteral(" copied to Hard Drive"));
+    Form->Panel1->setText(foundName + QStringLiteral(" copied to Hard Drive"));
     repaint();
   });
 }
 
 bool TForm1::CopyDiskette() {
   try {
-    const QList<PlannedCopy> plan =
-        PlanDiskette(ListSourceFiles(InstallConfig.SourceDir), InstallConfig, TargetDir, ProgramFileName,
-                     [this](const QByteArray& foundName) { return LookupExpandedName(foundName); });
+    const QList<PlannedCopy> plan = PlanDiskette(ListSourceFiles(InstallConfig.SourceDir), InstallConfig, TargetDir,
+                                                 ProgramFileName, &TForm1::LookupExpandedName);
     for (const PlannedCopy& copy : plan) {
       if (!copy.Destination) throw InstallError{QStringLiteral("Error while copying files !!")};
       // The Windows and system folders always existed; their counterparts here may not yet.
-      if (copy.Folder != TargetDir && !QFileInfo(copy.Folder).isDir())
+      if (copy.Into != CopyFolder::Target)
         if (const int e = common::MakeFolders(QFile::encodeName(copy.Folder))) throw InstallError{SystemErrorText(e)};
       CopyOneFile(copy.Name, copy.Source, *copy.Destination, copy.Mode);
       DDEClient.NoteInstalledFile(QFile::decodeName(*copy.Destination));
@@ -224,22 +174,22 @@ void TForm1::CreateButtonClick() {
     Dialogs->ShowError(this, uncarried);
     return;
   }
-  TargetDir = TargetFolder(DirName->text(), common::HomeFolder());
-  if (TargetDir != DirName->text()) DirName->setText(TargetDir);
-  if (!QFileInfo(TargetDir).isDir() && (TargetDir.isEmpty() || !QDir().mkpath(TargetDir))) {
+  TargetDir = TargetFolder(Form->DirName->text(), common::HomeFolder());
+  if (TargetDir != Form->DirName->text()) Form->DirName->setText(TargetDir);
+  if (common::MakeFolders(QFile::encodeName(TargetDir)) != 0) {
     Dialogs->ShowPlain(this, ProgramFileName, QStringLiteral("Create Directory has failed !!"));
     return;
   }
   SetOnTop(false);
   // The status line names only files that this run put in place.
-  Panel1->clear();
+  Form->Panel1->clear();
   CurrentFloppy = 1;
   do {
-    Gauge1->show();
-    Gauge1->setValue(0);
+    Form->Gauge1->show();
+    Form->Gauge1->setValue(0);
     if (!CopyDiskette()) return;
     if (CurrentFloppy != InstallConfig.FloppyCount) {
-      Gauge1->setValue(100);
+      Form->Gauge1->setValue(100);
       const QString prompt = QStringLiteral("Insert floppy %1 into drive please...").arg(CurrentFloppy + 1);
       if (!Dialogs->AskYesNo(this, prompt)) {
         CurrentFloppy = InstallConfig.FloppyCount;
@@ -251,10 +201,10 @@ void TForm1::CreateButtonClick() {
   SetOnTop(true);
 
   if (Canceled) {
-    Gauge1->hide();
-    Panel1->setText(QStringLiteral("Installation canceled !!"));
-    Createbutton->hide();
-    BitBtn1->setFocus();
+    Form->Gauge1->hide();
+    Form->Panel1->setText(QStringLiteral("Installation canceled !!"));
+    Form->Createbutton->hide();
+    Form->BitBtn1->setFocus();
     return;
   }
   CreateGroupAndItems();
@@ -263,13 +213,13 @@ void TForm1::CreateButtonClick() {
 void TForm1::CreateGroupAndItems() {
   const QString information = QStringLiteral("Information");
   DDEClient.OpenLink();
-  if (!DDEClient.ExecuteMacro(GroupCommand(GroupTitle->text(), InstallConfig.GroupFile))) {
+  if (!DDEClient.ExecuteMacro(GroupCommand(Form->GroupTitle->text(), InstallConfig.GroupFile))) {
     Dialogs->ShowInformation(this, information, QStringLiteral("Group create has failed !!"));
     return;
   }
   // The window shows the folder as the item commands name it, ending in a separator.
   const QString folder = TargetDir.endsWith(QLatin1Char('/')) ? TargetDir : TargetDir + QLatin1Char('/');
-  DirName->setText(folder);
+  Form->DirName->setText(folder);
 
   bool allAccepted = true;
   for (int i = 0; i < InstallConfig.ExeCount; ++i) {
@@ -292,11 +242,11 @@ void TForm1::CreateGroupAndItems() {
   }
   ItemsCreated = allAccepted;
   if (!ItemsCreated) return;
-  Gauge1->setValue(100);
-  Panel1->setText(QStringLiteral("Installation successful !!"));
+  Form->Gauge1->setValue(100);
+  Form->Panel1->setText(QStringLiteral("Installation successful !!"));
   DDEClient.CloseLink();
-  Createbutton->hide();
-  BitBtn1->setFocus();
+  Form->Createbutton->hide();
+  Form->BitBtn1->setFocus();
 }
 
 }  // namespace install

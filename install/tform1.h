@@ -15,10 +15,9 @@
 #include <optional>
 #include <sys/types.h>
 
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
+namespace Ui {
+class InstallForm;
+}
 
 namespace install {
 
@@ -50,21 +49,14 @@ class TForm1 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The controls, each with its member name as its object name.
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLineEdit* DirName;
-  QLineEdit* GroupTitle;
-  QLabel* Panel1;
-  QProgressBar* Gauge1;
-  QPushButton* BitBtn1;
-  QPushButton* Createbutton;
+  // The controls, laid out in installform.ui, each with its name as its object name: Label1, Label2,
+  // Label3, DirName, GroupTitle, Panel1 (the status line), Gauge1, BitBtn1 (Quit) and Createbutton.
+  std::unique_ptr<Ui::InstallForm> Form;
   DdeClientConv DDEClient;
 
   void FormCreate(const InstallSection& texts);
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
-  std::optional<QByteArray> LookupExpandedName(const QByteArray& foundName) const;
+  static std::optional<QByteArray> LookupExpandedName(const QByteArray& source, const QByteArray& foundName);
   void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
                    mode_t attributes);
   bool CopyDiskette();

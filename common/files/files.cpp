@@ -56,27 +56,6 @@ bool TemporaryName(const QByteArray& name, const QByteArray& prefix) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// While a file is written, a write beyond the file size limit fails with EFBIG instead of ending the
-// process with SIGXFSZ.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    Saved = ::sigaction(SIGXFSZ, &ignore, &Previous) == 0;
-  }
-  ~FileSizeSignalIgnored() {
-    if (Saved) ::sigaction(SIGXFSZ, &Previous, nullptr);
-  }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
- private:
-  struct sigaction Previous {};
-  bool Saved = false;
-};
-
 // A new temporary file in `folder`, locked. A file that a clean-up removed between its creation and the
 // lock (it has no name any more) is given up for another.
 int LockedTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray* name, FileResult* result) {
@@ -102,19 +81,27 @@ int LockedTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArr
 }  // namespace
 
 QString FileResult::Reason() const {
+  if (Status == Ok) return QString();
+  if (Errno != 0) return QString::fromLocal8Bit(std::strerror(Errno));
   switch (Status) {
-    case Ok:
-      return QString();
     case NotRegular:
       return QStringLiteral("Not a regular file");
     case TooLarge:
-      return QString::fromLocal8Bit(std::strerror(Errno ? Errno : EFBIG));
+      return QString::fromLocal8Bit(std::strerror(EFBIG));
+    case Ok:
     case Missing:
     case Failed:
       break;
   }
-  return QString::fromLocal8Bit(std::strerror(Errno ? Errno : EIO));
+  return QString::fromLocal8Bit(std::strerror(EIO));
 }
+
+namespace {
+// A file that is not regular, with the errno that names its kind where one does.
+FileResult NotRegularFile(mode_t mode) {
+  return Failure(FileResult::NotRegular, S_ISDIR(mode) ? EISDIR : S_ISLNK(mode) ? ELOOP : 0);
+}
+}  // namespace
 
 int OpenRegularFile(const QByteArray& path, Links links, FileResult* result) {
   struct stat st {};
@@ -127,7 +114,7 @@ int OpenRegularFile(const QByteArray& path, Links links, FileResult* result) {
     return -1;
   }
   if (!S_ISREG(st.st_mode)) {
-    *result = Failure(FileResult::NotRegular, S_ISLNK(st.st_mode) ? ELOOP : 0);
+    *result = NotRegularFile(st.st_mode);
     return -1;
   }
   const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Keep ? O_NOFOLLOW : 0);
@@ -137,7 +124,7 @@ int OpenRegularFile(const QByteArray& path, Links links, FileResult* result) {
     return -1;
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *result = S_ISREG(st.st_mode) ? Failure(FileResult::Failed, errno) : Failure(FileResult::NotRegular, 0);
+    *result = S_ISREG(st.st_mode) ? Failure(FileResult::Failed, errno) : NotRegularFile(st.st_mode);
     ::close(fd);
     return -1;
   }
@@ -226,7 +213,7 @@ FileResult ReplaceFile(const QByteArray& path, const std::function<FileResult(in
       if (!MayReplace(target, st.st_mode)) return Failure(FileResult::Failed, EACCES);
       kept = st.st_mode & 0777;
     } else if (options.LinkRule == Links::Follow) {
-      return Failure(FileResult::NotRegular, 0);
+      return NotRegularFile(st.st_mode);
     }
   } else if (errno != ENOENT) {
     return FromErrno(errno);
@@ -269,6 +256,10 @@ void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix) 
   }
   ::closedir(dir);
   for (const QByteArray& path : candidates) {
+    // Looked at first: a FIFO, a folder or a device of that name is never opened, and the open below
+    // cannot block nor follow a link swapped in since.
+    struct stat seen {};
+    if (::lstat(path.constData(), &seen) != 0 || !S_ISREG(seen.st_mode)) continue;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       if (errno != ENOENT && errno != ELOOP)
@@ -286,6 +277,17 @@ void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix) 
       qCWarning(lcFiles) << "cannot remove the unfinished file" << QFile::decodeName(path) << std::strerror(errno);
     ::close(fd);
   }
+}
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  Saved = ::sigaction(SIGXFSZ, &ignore, &Previous) == 0;
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+  if (Saved) ::sigaction(SIGXFSZ, &Previous, nullptr);
 }
 
 }  // namespace common

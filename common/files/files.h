@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <csignal>
 #include <optional>
 #include <sys/types.h>
 
@@ -26,10 +27,12 @@ struct FileResult {
     Failed,      // the system refused: Errno says why
   };
   Kind Status = Ok;
-  int Errno = 0;  // the system's reason; 0 for Ok, and for NotRegular unless a link was not followed (ELOOP)
+  // The system's reason: 0 for Ok; for NotRegular EISDIR for a folder, ELOOP for a link not followed, and
+  // 0 for a FIFO, a device or a socket, which no errno names; EFBIG for TooLarge.
+  int Errno = 0;
 
   bool ok() const { return Status == Ok; }
-  // The reason in words: the system's message for Errno, or what the status says.
+  // The one wording of every outcome: the system's message for Errno, else what the status says.
   QString Reason() const;
 };
 
@@ -89,5 +92,19 @@ FileResult WriteAll(int fd, QByteArrayView data);
 // Removes, in `folder`, the regular files named `prefix` and six letters or digits that no live process
 // holds locked. Each one that cannot be removed leaves a warning.
 void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix);
+
+// While it lives, a write beyond the file size limit fails with EFBIG instead of ending the process with
+// SIGXFSZ. For the thread that writes files, around its writing.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored();
+  ~FileSizeSignalIgnored();
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction Previous {};
+  bool Saved = false;
+};
 
 }  // namespace common

@@ -107,25 +107,6 @@ QByteArray EncodeWindows1252(const QString& text) {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-QString SystemMessage(int errnum) { return QString::fromLocal8Bit(std::strerror(errnum)); }
-
-IniFile::ReadResult FromFileResult(const common::FileResult& r) {
-  using R = IniFile::ReadResult;
-  switch (r.Status) {
-    case common::FileResult::Ok:
-      return R::Read;
-    case common::FileResult::Missing:
-      return R::Missing;
-    case common::FileResult::NotRegular:
-      return R::NotRegular;
-    case common::FileResult::TooLarge:
-      return R::TooLarge;
-    case common::FileResult::Failed:
-      break;
-  }
-  return R::Unreadable;
-}
-
 struct Range {
   qsizetype header = -1;  // index of the section's line; -1 when the file has no such section
   qsizetype end = 0;      // one past its last line
@@ -191,8 +172,8 @@ IniFile IniFile::AtNativePath(QByteArray nativePath) {
 
 void IniFile::Read() {
   const common::FileBytes read = common::ReadRegularFile(NativePath, MaxSize);
-  Result = FromFileResult(read.Result);
-  if (Result == ReadResult::Read) Parse(read.Bytes);
+  Result = read.Result;
+  if (Result.ok()) Parse(read.Bytes);
 }
 
 IniFile IniFile::FromText(const QByteArray& text, QString path) {
@@ -323,18 +304,8 @@ bool IniFile::Save(QString* error) const {
     return false;
   };
   if (NativePath.isEmpty()) return fail(QStringLiteral("No file name"));
-  switch (Result) {
-    case ReadResult::Missing:
-    case ReadResult::Read:
-      break;
-    // Replacing a file that was not read whole would lose what it holds.
-    case ReadResult::NotRegular:
-      return fail(QStringLiteral("Not a regular file"));
-    case ReadResult::TooLarge:
-      return fail(SystemMessage(EFBIG));
-    case ReadResult::Unreadable:
-      return fail(SystemMessage(EACCES));
-  }
+  // Replacing a file that was not read whole would lose what it holds.
+  if (!Result.ok() && Result.Status != FileResult::Missing) return fail(Result.Reason());
   const QByteArray& native = NativePath;
   // The temporary file is hidden and named after the file, ".NAME.XXXXXX": the clean-up of left-over ones
   // must never meet a player's own "NAME.backup".

@@ -11,8 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
+
+#include "common/files/files.h"
 
 namespace common {
 
@@ -27,14 +30,6 @@ class IniFile {
   // file's place costs little; a larger file is not read.
   static constexpr qint64 MaxSize = 4 * 1024 * 1024;
 
-  enum class ReadResult {
-    Missing,     // nothing at the path (or a folder of it is missing): reads as empty, Save creates it
-    Read,        // read whole
-    NotRegular,  // a folder, FIFO, device or socket, after following links: never opened, never replaced
-    TooLarge,    // larger than MaxSize: not read, never replaced
-    Unreadable,  // the system refused to open or read it: never replaced
-  };
-
   // Reads `path` when it is a regular file of at most MaxSize bytes, without ever blocking (a FIFO is not
   // opened) and without reading more than MaxSize + 1 bytes. Any other file reads as empty; readResult()
   // says why. UTF-8 is read as such; a file that is not valid UTF-8 is read as Windows-1252.
@@ -46,8 +41,10 @@ class IniFile {
   static IniFile FromText(const QByteArray& text, QString path = QString());
 
   const QString& path() const { return Path; }
-  ReadResult readResult() const { return Result; }
-  bool exists() const { return Result == ReadResult::Read; }
+  // Ok: read whole. Missing: reads as empty, and Save creates it. Any other (links followed): read as
+  // empty and never replaced.
+  const FileResult& readResult() const { return Result; }
+  bool exists() const { return Result.ok(); }
 
   // The trimmed value of the first matching key; nullopt when the section or the key is missing.
   std::optional<QString> Value(const QString& section, const QString& key) const;
@@ -89,7 +86,7 @@ class IniFile {
 
   QString Path;
   QByteArray NativePath;  // the bytes that name the file, which Path need not carry
-  ReadResult Result = ReadResult::Missing;
+  FileResult Result{FileResult::Missing, ENOENT};
   QList<Line> Lines;
   bool Utf8 = true;   // else Windows-1252
   bool Crlf = false;  // new lines end with CR LF, as the file's first line does; a new file uses LF

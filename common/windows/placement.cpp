@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/windows/placement.h"
 
+#include "common/windows/nativewindow.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,24 +20,16 @@ class FramedPlacer final : public QObject {
  public:
   FramedPlacer(QWidget* window, std::function<QPoint(QSize)> where)
       : QObject(window), Window(window), Where(std::move(where)) {
-    if (QWindow* handle = window->windowHandle())
-      handle->installEventFilter(this);
-    else
-      window->installEventFilter(this);
+    FilterNativeWindow(window, this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == Window && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
-      if (QWindow* handle = Window->windowHandle()) {
-        Window->removeEventFilter(this);
-        handle->installEventFilter(this);
-      }
-    } else if (event->type() == QEvent::Expose && Window->windowHandle() == watched &&
-               Window->windowHandle()->isExposed()) {
+    if (!Placed && event->type() == QEvent::Expose && Window->windowHandle() == watched &&
+        Window->windowHandle()->isExposed()) {
       const QRect frame = Window->frameGeometry();
       const QPoint place = Where(frame.size());
       if (place != frame.topLeft()) Window->move(place);
-      watched->removeEventFilter(this);
+      Placed = true;
       deleteLater();
     }
     return false;
@@ -44,6 +38,7 @@ class FramedPlacer final : public QObject {
  private:
   QWidget* Window;
   std::function<QPoint(QSize)> Where;
+  bool Placed = false;
 };
 
 }  // namespace

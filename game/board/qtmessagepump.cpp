@@ -6,43 +6,102 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
+#include "game/board/pumplog.h"
 #include "game/rules/clock.h"
 
 namespace talvix {
 
 namespace {
-Q_LOGGING_CATEGORY(lcPump, "talvix.pump", QtWarningMsg)
 
-timespec MonotonicAt(std::int64_t tick) {
-  const std::int64_t ns = tick * SystemClock::NanosecondsPerTick;
+timespec MonotonicAtNs(std::int64_t ns) {
   return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
-class QtPumpTimer final : public PumpTimer {
- public:
-  QtPumpTimer(int intervalMs, std::function<void()> tick) {
-    Timer.setTimerType(Qt::PreciseTimer);
-    Timer.setInterval(intervalMs);
-    QObject::connect(&Timer, &QTimer::timeout, std::move(tick));
-  }
-  void SetRunning(bool running) override {
-    if (!running)
-      Timer.stop();
-    else if (!Timer.isActive())
-      Timer.start();
-  }
-  bool Running() const override { return Timer.isActive(); }
+timespec MonotonicAt(std::int64_t tick) { return MonotonicAtNs(tick * SystemClock::NanosecondsPerTick); }
 
- private:
-  QTimer Timer;
-};
+int SetTimerFd(int fd, std::int64_t monotonicNs) {
+  const itimerspec at{{0, 0}, MonotonicAtNs(monotonicNs)};
+  return timerfd_settime(fd, TFD_TIMER_ABSTIME, &at, nullptr) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
-QtMessagePump::QtMessagePump() : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+// A Qt timer whose tick, when it falls due shortly before a frame's deadline, may be held for that
+// frame's wake-up: it then comes late by at most RideMs, never early, and the loop wakes once for both.
+class QtPumpTimer final : public PumpTimer {
+ public:
+  static constexpr std::int64_t RideMs = 10;
+
+  QtPumpTimer(std::vector<QtPumpTimer*>& registry, int intervalMs, std::function<void()> tick)
+      : Registry(registry), Interval(intervalMs), Tick(std::move(tick)) {
+    Timer.setTimerType(Qt::PreciseTimer);
+    Timer.setInterval(intervalMs);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      // A start shortened to a held tick's due time: from this tick on, the whole interval again.
+      if (Timer.interval() != Interval) Timer.setInterval(Interval);
+      Tick();
+    });
+    Registry.push_back(this);
+  }
+  ~QtPumpTimer() override { std::erase(Registry, this); }
+
+  void SetRunning(bool running) override {
+    if (!running) {
+      Timer.stop();
+      Held = false;
+    } else if (!Running()) {
+      Timer.start(Interval);
+    }
+  }
+  bool Running() const override { return Timer.isActive() || Held; }
+
+  // Before a wait that wakes at `deadlineNs`: holds a tick due at most RideMs before it.
+  void HoldFor(std::int64_t nowNs, std::int64_t deadlineNs) {
+    if (!Timer.isActive()) return;
+    // Qt counts whole milliseconds; one more, so that a held tick is never early.
+    const std::int64_t due = nowNs + (std::int64_t{Timer.remainingTime()} + 1) * 1'000'000;
+    if (due > deadlineNs || deadlineNs - due > RideMs * 1'000'000) return;
+    Timer.stop();
+    Held = true;
+    Due = due;
+  }
+
+  // After the wait: a held tick that is due ticks now, and the timer runs on from it; one that is not
+  // due yet (a message ended the wait early) goes back to its Qt timer.
+  void Release(std::int64_t nowNs) {
+    if (!Held) return;
+    Held = false;
+    if (nowNs < Due) {
+      Timer.start(static_cast<int>((Due - nowNs + 999'999) / 1'000'000));
+      return;
+    }
+    Timer.start(Interval);
+    Tick();
+  }
+
+ private:
+  std::vector<QtPumpTimer*>& Registry;
+  const int Interval;
+  const std::function<void()> Tick;
+  QTimer Timer;
+  bool Held = false;
+  std::int64_t Due = 0;  // of the held tick, in monotonic nanoseconds
+};
+
+void PrepareEventLoop() {
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+QtMessagePump::QtMessagePump(ArmKernelTimer arm)
+    : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      Arm(arm ? std::move(arm) : ArmKernelTimer(SetTimerFd)) {
+  Wake.setSingleShot(true);
+  Wake.setTimerType(Qt::PreciseTimer);
   if (WakeFd >= 0) {
     WakeNotifier = std::make_unique<QSocketNotifier>(WakeFd, QSocketNotifier::Read);
     QObject::connect(WakeNotifier.get(), &QSocketNotifier::activated, [fd = WakeFd] {
@@ -54,8 +113,6 @@ QtMessagePump::QtMessagePump() : WakeFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONB
   }
   qCWarning(lcPump).noquote() << "no kernel timer for the round's waits:" << std::strerror(errno)
                               << "- they wake on whole milliseconds";
-  Wake.setSingleShot(true);
-  Wake.setTimerType(Qt::PreciseTimer);
 }
 
 QtMessagePump::~QtMessagePump() {
@@ -73,10 +130,20 @@ void QtMessagePump::WaitForMessages(std::int64_t deadline) {
   }
   if (WakeFd >= 0) {
     // Arming anew also drops an expiry of an earlier wait that messages ended before its deadline.
-    const itimerspec at{{0, 0}, MonotonicAt(deadline)};
-    timerfd_settime(WakeFd, TFD_TIMER_ABSTIME, &at, nullptr);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return;
+    const int armError = Arm(WakeFd, deadline * SystemClock::NanosecondsPerTick);
+    if (armError == 0) {
+      for (QtPumpTimer* t : Timers) t->HoldFor(now, deadline * SystemClock::NanosecondsPerTick);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      ReleaseHeldTicks();
+      return;
+    }
+    // An unarmed kernel timer never wakes the loop: without a Qt timer in its place, the wait would last
+    // until the next input.
+    if (!ArmFailureWarned) {
+      ArmFailureWarned = true;
+      qCWarning(lcPump).noquote() << "the kernel timer for a wait could not be set:" << std::strerror(armError)
+                                  << "- such waits wake on whole milliseconds";
+    }
   }
   const std::int64_t left = deadline * SystemClock::NanosecondsPerTick - now;
   // Qt counts whole milliseconds: rounded up, so that the wait does not wake before its deadline.
@@ -93,7 +160,13 @@ void QtMessagePump::SleepUntil(std::int64_t deadline) {
 }
 
 std::unique_ptr<PumpTimer> QtMessagePump::CreateTimer(int intervalMs, std::function<void()> tick) {
-  return std::make_unique<QtPumpTimer>(intervalMs, std::move(tick));
+  return std::make_unique<QtPumpTimer>(Timers, intervalMs, std::move(tick));
+}
+
+void QtMessagePump::ReleaseHeldTicks() {
+  const std::int64_t now = SystemClock::Nanoseconds();
+  // A tick may stop or start timers, but makes or destroys none.
+  for (QtPumpTimer* t : std::vector<QtPumpTimer*>(Timers)) t->Release(now);
 }
 
 }  // namespace talvix

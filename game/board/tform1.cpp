@@ -26,6 +26,7 @@
 #include "game/board/picturebutton.h"
 #include "game/settings/settings.h"
 #include "game/sound/sounds.h"
+#include "game/windows/statisticsentry.h"
 #include "game/windows/taboutbox.h"
 #include "game/windows/tform2.h"
 #include "game/windows/tform3.h"
@@ -465,6 +466,7 @@ void TForm1::BuildExtrasMenu() {
   };
   RoundChoices = LooksChoices = SpeedChoices = nullptr;
 
+  item(ExtrasMenu, "Statistics1", QStringLiteral("&Statistics\u2026"), [this] { StatisticsClick(); });
   item(ExtrasMenu, "QuickPick1", QStringLiteral("&Quick Pick"), [this] { QuickPickClick(); });
   QMenu* rounds = submenu("PlayRounds1", QStringLiteral("&Play Rounds"));
   for (int n : PlayRoundChoices) {
@@ -523,6 +525,8 @@ void TForm1::ApplyExtras() {
 void TForm1::StopRounds() {
   if (Plays) Plays->Stop();
 }
+
+void TForm1::StatisticsClick() { OpenStatistics(this, SessionStart); }
 
 void TForm1::QuickPickClick() {
   if (!Extras.Enabled || Rules.State.RoundRunning) return;

@@ -6,6 +6,7 @@
 // game's rules (Game), which reach the window back through GameWindow and the sound effects through
 // GameSound, and let time pass through the message pump the window hands them.
 
+#include <QDateTime>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -118,6 +119,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   bool ExtrasOn() const { return Extras.Enabled; }
   const ExtrasConfig& ExtrasChoices() const { return Extras; }
   void SetExtras(bool on);
+  // Opens the statistics window of the round log beside the window, or raises it.
+  void StatisticsClick();
   void QuickPickClick();
   // Plays `rounds` rounds, each a whole round with Start's rules, and keeps `rounds` for P.
   void PlayRoundsClick(int rounds);
@@ -221,6 +224,8 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   StatusLine Status;
   BoardCursor Cursor;
 
+  // When the window was made: its rounds since then are the statistics' session.
+  const QDateTime SessionStart = QDateTime::currentDateTimeUtc();
   QByteArray ExtrasPath;
   ExtrasConfig Extras;
   QuickPicker Picker;

@@ -7,11 +7,15 @@
 
 namespace talvix {
 
+// One reading of the UTC clock: the time of day, which alone seeds the draw, and the date it fell on.
 struct TimeOfDay {
   int Hour = 0;         // 0..23
   int Minute = 0;       // 0..59
   int Second = 0;       // 0..59
   int Millisecond = 0;  // 0..999
+  int Year = 1970;
+  int Month = 1;  // 1..12
+  int Day = 1;    // 1..31
 };
 
 class Clock {

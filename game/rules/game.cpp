@@ -67,12 +67,14 @@ void Game::StartBtnClick() {
     State.Ball(slot).Shown = false;
     Window.PaintStripSlot(slot);
   }
-  DrawNumbers(State, Clk);
+  const TimeOfDay drawnAt = DrawNumbers(State, Clk);
   Timer1->SetRunning(true);
   AnimateDraw();
 
+  std::int32_t bonusSpot = -1;
+  TimeOfDay bonusChosenAt;
   if (State.BonusDrawn) {
-    const std::int32_t b = PickBonusSpot(State, Clk);
+    const std::int32_t b = PickBonusSpot(State, Clk, &bonusChosenAt);
     BonusSpot = b;
     if (b >= 0) Window.PaintSpot(b, ssBonusHit);
     Window.Tell(rnBonusSpot, b);
@@ -82,6 +84,7 @@ void Game::StartBtnClick() {
     Timer3->SetRunning(false);
     Window.PaintBonusFrame(State.BonusSlot % 100, 0);
     if (b >= 0) {
+      bonusSpot = b;
       State.Hit(State.Hits) = b;
       ++State.Hits;
       PaintHitsCounter();
@@ -99,6 +102,9 @@ void Game::StartBtnClick() {
   State.LastBet = State.Bet;
   State.Bet = 0;
   State.RoundRunning = false;
+  if (Recorder)
+    Recorder->RecordRound(
+        {State, drawnAt, bonusSpot >= 0 ? std::optional(bonusChosenAt) : std::nullopt, bonusSpot, win});
   Window.Tell(rnSettled, win);
 }
 

@@ -16,6 +16,7 @@
 #include "game/rules/gamestate.h"
 #include "game/rules/gamewindow.h"
 #include "game/rules/messagepump.h"
+#include "game/rules/roundrecorder.h"
 
 namespace talvix {
 
@@ -27,6 +28,8 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   GameState State;
+  // Told every settled round; none records nothing. Must outlive the game.
+  RoundRecorder* Recorder = nullptr;
   // Both stopped at first. Timer1 flashes the hits every 200 ms, Timer3 spins the bonus ball every 100 ms
   // (at the draw speed).
   const std::unique_ptr<PumpTimer> Timer1;

@@ -19,7 +19,8 @@ class PumpTimer {
   virtual bool Running() const = 0;
 };
 
-// Deadlines are in the ticks of the Clock that the pump was made with.
+// Deadlines are in the ticks of the Clock the game is handed beside its pump, which the pump keeps time by:
+// the real pump waits on SystemClock's ticks, a test's pump on its virtual clock.
 class MessagePump {
  public:
   virtual ~MessagePump() = default;

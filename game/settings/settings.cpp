@@ -2,7 +2,6 @@
 #include "game/settings/settings.h"
 
 #include <QFile>
-#include <cstring>
 #include <sys/stat.h>
 
 #include "common/files/files.h"
@@ -18,24 +17,8 @@ const QString GameSection = QStringLiteral("CurrentGame");
 
 QString SpotKey(int k) { return QStringLiteral("Spot_#") + QString::number(k); }
 
-bool Refused(common::IniFile::ReadResult r) {
-  return r != common::IniFile::ReadResult::Missing && r != common::IniFile::ReadResult::Read;
-}
-
-const char* Reason(common::IniFile::ReadResult r) {
-  switch (r) {
-    case common::IniFile::ReadResult::NotRegular:
-      return "it is not a regular file";
-    case common::IniFile::ReadResult::TooLarge:
-      return "it is too large";
-    case common::IniFile::ReadResult::Unreadable:
-      return "the system refused to read it";
-    case common::IniFile::ReadResult::Missing:
-    case common::IniFile::ReadResult::Read:
-      break;
-  }
-  return "";
-}
+// Anything but a file read whole or no file at all.
+bool Refused(const common::FileResult& r) { return !r.ok() && r.Status != common::FileResult::Missing; }
 
 // A missing key gives nullopt in silence; a value that is not a number gives it with a warning that names
 // what is used instead.
@@ -63,25 +46,13 @@ QByteArray SettingsNativeDir() {
   return dir.endsWith('/') ? dir : dir + '/';
 }
 
-QString SettingsWindowsDir() { return QFile::decodeName(SettingsNativeDir()); }
-
-QString SettingsPath(const QString& windowsDir) { return windowsDir + QStringLiteral("TALVIX.INI"); }
-
 QByteArray SettingsNativePath(const QByteArray& nativeDir) { return nativeDir + "TALVIX.INI"; }
-
-StoredPosition LoadSettings(const QString& path, GameState& state) {
-  return LoadSettings(QFile::encodeName(path), state);
-}
-
-SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error) {
-  return SaveSettings(QFile::encodeName(path), state, left, top, error);
-}
 
 StoredPosition LoadSettings(const QByteArray& nativePath, GameState& state) {
   // A relative path would name a file in whatever folder the game was started from.
   const common::IniFile ini = common::IniFile::AtNativePath(nativePath.startsWith('/') ? nativePath : QByteArray());
   const QString path = QFile::decodeName(nativePath);
-  if (Refused(ini.readResult())) qCWarning(lcSettings).noquote() << path << "is not read:" << Reason(ini.readResult());
+  if (Refused(ini.readResult())) qCWarning(lcSettings).noquote() << path << "is not read:" << ini.readResult().Reason();
   state.SoundOn = ReadSetting(ini, SettingsSection, QStringLiteral("Sound"), 1) != 0;
   const StoredPosition position{
       ReadStored(ini, SettingsSection, QStringLiteral("Left"), QStringLiteral("the centred position")),
@@ -123,9 +94,9 @@ SettingsSave SaveSettings(const QByteArray& nativePath, const GameState& state, 
   // A folder in the file's place is refused by the rename below, as a file in the folder's place is.
   struct stat st {};
   const bool folderInPlace = ::stat(nativePath.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-  if (ini.readResult() == common::IniFile::ReadResult::TooLarge ||
-      (ini.readResult() == common::IniFile::ReadResult::NotRegular && !folderInPlace))
-    return outcome(SettingsSave::FileRefused, QString::fromLatin1(Reason(ini.readResult())));
+  const common::FileResult::Kind read = ini.readResult().Status;
+  if (read == common::FileResult::TooLarge || (read == common::FileResult::NotRegular && !folderInPlace))
+    return outcome(SettingsSave::FileRefused, ini.readResult().Reason());
   const SettingsValues values = ValuesToSave(state, left, top);
   ini.WriteInteger(SettingsSection, QStringLiteral("Sound"), values.SoundOn ? 1 : 0);
   ini.WriteInteger(SettingsSection, QStringLiteral("Left"), values.Left);
@@ -137,8 +108,9 @@ SettingsSave SaveSettings(const QByteArray& nativePath, const GameState& state, 
 
   const QByteArray folder = nativePath.left(nativePath.lastIndexOf('/'));
   if (const int e = common::MakeFolders(folder.isEmpty() ? QByteArray("/") : folder))
-    return outcome(SettingsSave::Failed, QStringLiteral("cannot make the folder %1: %2")
-                                             .arg(QFile::decodeName(folder), QString::fromLocal8Bit(std::strerror(e))));
+    return outcome(SettingsSave::Failed,
+                   QStringLiteral("cannot make the folder %1: %2")
+                       .arg(QFile::decodeName(folder), common::FileResult{common::FileResult::Failed, e}.Reason()));
   QString reason;
   return ini.Save(&reason) ? SettingsSave::Saved : outcome(SettingsSave::Failed, reason);
 }

@@ -19,10 +19,7 @@ namespace talvix {
 // name it; empty when no home can be known. The load and the save reach the file by these bytes, so a
 // folder whose name is not UTF-8 is the folder used.
 QByteArray SettingsNativeDir();
-// The same, decoded for showing.
-QString SettingsWindowsDir();
 // WindowsDir + "TALVIX.INI".
-QString SettingsPath(const QString& windowsDir);
 QByteArray SettingsNativePath(const QByteArray& nativeDir);
 
 enum class SettingsSave {
@@ -49,7 +46,6 @@ struct StoredPosition {
 // than MaxPicks picks. A file that is not a regular file or is too large is not read (every value takes its
 // default); it never blocks the load.
 StoredPosition LoadSettings(const QByteArray& nativePath, GameState& state);
-StoredPosition LoadSettings(const QString& path, GameState& state);
 
 // The values a save writes: the sound switch, the position, the credits, and the favourite spots in
 // ascending order, 0 for each key left over. Two saves of equal values write the same file.
@@ -70,6 +66,5 @@ SettingsValues ValuesToSave(const GameState& state, int left, int top);
 // save leaves the old file as it was; its other sections, keys and comments are kept byte for byte. A
 // file without write permission is refused for every user, root included.
 SettingsSave SaveSettings(const QByteArray& nativePath, const GameState& state, int left, int top, QString* error);
-SettingsSave SaveSettings(const QString& path, const GameState& state, int left, int top, QString* error);
 
 }  // namespace talvix

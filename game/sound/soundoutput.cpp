@@ -23,7 +23,7 @@
 namespace talvix {
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int BytesPerFrame = 2 * 2;
 // The stream's target length. The server sets its output's latency to match it, and that latency is
@@ -43,7 +43,7 @@ std::uint32_t BytesFor(int rate, int ms) {
   return static_cast<std::uint32_t>(static_cast<std::int64_t>(rate) * ms / 1000 * BytesPerFrame);
 }
 
-Clock::rep Now() { return Clock::now().time_since_epoch().count(); }
+SteadyClock::rep Now() { return SteadyClock::now().time_since_epoch().count(); }
 
 void Unref(pa_operation* op) {
   if (op) pa_operation_unref(op);
@@ -75,14 +75,14 @@ struct SoundOutput::Shared {
   bool Quit = false;
   bool Finished = false;
 
-  // Since when the sound thread has been away from its wait for events, on Clock; 0 while it waits.
-  std::atomic<Clock::rep> BusySince{Now()};
+  // Since when the sound thread has been away from its wait for events, on SteadyClock; 0 while it waits.
+  std::atomic<SteadyClock::rep> BusySince{Now()};
   // No sound thread runs: every request is unheard.
   std::atomic<bool> Dead{false};
 
   bool Stuck() const {
-    const Clock::rep since = BusySince.load();
-    return since != 0 && Clock::duration(Now() - since) > AnswerWithin;
+    const SteadyClock::rep since = BusySince.load();
+    return since != 0 && SteadyClock::duration(Now() - since) > AnswerWithin;
   }
 };
 
@@ -127,7 +127,7 @@ class Link {
   }
 
   void Handle(std::shared_ptr<const StereoSamples> sound) {
-    switch (Now) {
+    switch (Current) {
       case State::Ready:
         Begin(sound);
         return;
@@ -141,16 +141,16 @@ class Link {
       case State::Silent:
         if (sound) S.Report();
         // A server that went away or was not there may be back.
-        if (Clock::now() - Attempted >= RetryAfter) Connect();
+        if (SteadyClock::now() - Attempted >= RetryAfter) Connect();
         return;
     }
   }
 
   void Connect() {
-    const bool first = Attempted == Clock::time_point();
+    const bool first = Attempted == SteadyClock::time_point();
     Disconnect();
-    Attempted = Clock::now();
-    Now = first ? State::Starting : State::Retrying;
+    Attempted = SteadyClock::now();
+    Current = first ? State::Starting : State::Retrying;
     Context = pa_context_new(Api, "Talvix");
     if (!Context) {
       Fail("no sound server:", PA_ERR_INTERNAL);
@@ -271,10 +271,10 @@ class Link {
   // Nothing plays from now on. The first failure after the output played, or of its first connection,
   // says why. The connection is kept until the next attempt, since this may run in its own callback.
   void Fail(const char* what, int error) {
-    if (Now == State::Starting || Now == State::Ready)
+    if (Current == State::Starting || Current == State::Ready)
       qCWarning(lcSound) << what << pa_strerror(error) << "- the alert sound stands in";
     Unwatch();
-    Now = State::Silent;
+    Current = State::Silent;
     if (std::exchange(Waiting, nullptr)) S.Report();
   }
 
@@ -297,7 +297,7 @@ class Link {
     auto* link = static_cast<Link*>(self);
     switch (pa_stream_get_state(stream)) {
       case PA_STREAM_READY:
-        link->Now = State::Ready;
+        link->Current = State::Ready;
         link->Answered();
         // Started at once, with silence if nothing waits: the first sound of a new stream keeps it running
         // for about two seconds while the server fits its output to the stream, better at start-up than
@@ -320,10 +320,10 @@ class Link {
   pa_context* Context = nullptr;
   pa_stream* Stream = nullptr;
   pa_time_event* Watch = nullptr;  // armed while an answer is awaited
-  State Now = State::Starting;
+  State Current = State::Starting;
   Play Playing = Play::Resting;
-  int Awaited = 0;              // answers of the server awaited
-  Clock::time_point Attempted;  // when the last connection began; none before the first
+  int Awaited = 0;                    // answers of the server awaited
+  SteadyClock::time_point Attempted;  // when the last connection began; none before the first
   // The latest request made during the first connection, to play once it is ready.
   std::shared_ptr<const StereoSamples> Waiting;
 };

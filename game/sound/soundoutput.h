@@ -5,6 +5,15 @@
 // milliseconds of the stream's small buffer. A thread of its own talks to the server; a request only
 // leaves the sound in that thread's queue, so nothing the server, its socket or its cookie do can hold
 // up the caller.
+//
+// Why the client library is driven directly, on a plain pa_mainloop of this class's own thread:
+// - QSoundEffect gives no say over the stream's buffer, whose length is how late a sound is heard (the
+//   benchmark measures it after a rest and within a burst of ticks 50 ms apart), nor over corking one
+//   stream at rest, and it would bring Qt Multimedia in for five short wave files.
+// - pa_threaded_mainloop lets a caller touch the stream only under the loop's lock, which its thread holds
+//   while it dispatches; a server that hangs would then hold up the game's thread in each request. Its
+//   loop also takes no poll function of ours, and the one here (marking when the thread leaves its wait)
+//   is how a thread stuck in the library is told from one at rest.
 
 #include <functional>
 #include <memory>

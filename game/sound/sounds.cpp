@@ -40,7 +40,7 @@ SoundEffects::SoundEffects(const QString& programDir, QObject* parent)
 
 SoundEffects::~SoundEffects() = default;
 
-SoundEffects::Look SoundEffects::LookAt(const QByteArray& path) {
+SoundEffects::FileStamp SoundEffects::StampOf(const QByteArray& path) {
   struct stat st {};
   if (::stat(path.constData(), &st) != 0) return {};
   const auto ns = [](const timespec& t) { return qint64{t.tv_sec} * 1000000000 + t.tv_nsec; };
@@ -59,7 +59,7 @@ void SoundEffects::PlaySound(SoundEffect effect) {
 
 void SoundEffects::Refresh(Slot& slot) {
   // One stat a request: the file is read again only when it changed.
-  const Look now = LookAt(slot.NativePath);
+  const FileStamp now = StampOf(slot.NativePath);
   if (slot.Seen == now) return;
   slot.Seen = now;
   QString why;

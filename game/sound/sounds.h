@@ -44,17 +44,17 @@ class SoundEffects final : public QObject, public GameSound {
  private:
   // What one look at a file (a single stat) tells of it: a file replaced, rewritten or touched since
   // differs in one of these. All zero for no file.
-  struct Look {
+  struct FileStamp {
     quint64 Device = 0, Inode = 0;
     qint64 Size = 0, ModifiedNs = 0, ChangedNs = 0;
-    bool operator==(const Look&) const = default;
+    bool operator==(const FileStamp&) const = default;
   };
-  static Look LookAt(const QByteArray& path);
+  static FileStamp StampOf(const QByteArray& path);
   struct Slot {
     QString Path;
     QByteArray NativePath;
     // The file as it was when it was last looked at; a changed file is read again before it plays.
-    std::optional<Look> Seen;
+    std::optional<FileStamp> Seen;
     // The file's sound at the output's rate; null while the file is not a whole wave file.
     std::shared_ptr<const StereoSamples> Read;
   };

@@ -8,12 +8,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <optional>
@@ -22,7 +19,9 @@
 #include "common/windows/placement.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/helplog.h"
+#include "game/windows/helpbrowser.h"
 #include "game/windows/webbrowsers.h"
+#include "ui_helpviewer.h"
 
 namespace talvix {
 
@@ -107,17 +106,6 @@ void Show(QWidget* owner, const QString& page) {
 }
 
 // A page view that reads through `Load` alone.
-class HelpBrowser final : public QTextBrowser {
- public:
-  HelpBrowser(QWidget* parent, std::function<QByteArray(const QUrl&)> load)
-      : QTextBrowser(parent), Load(std::move(load)) {}
-
-  // Never a null answer: on one, the document would read the file by itself.
-  QVariant loadResource(int, const QUrl& name) override { return Load(source().resolved(name)); }
-
- private:
-  std::function<QByteArray(const QUrl&)> Load;
-};
 
 }  // namespace
 
@@ -145,53 +133,33 @@ void ShowHelpTopic(QWidget* owner, int context) { Show(owner, HelpTopicPage(Appl
 
 HelpViewer* CurrentHelpViewer() { return Viewer; }
 
-HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), Browsers(&DesktopBrowsers()) {
+HelpViewer::HelpViewer(QWidget* owner)
+    : QWidget(owner, Qt::Window), Form(std::make_unique<Ui::HelpViewer>()), Browsers(&DesktopBrowsers()) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(QStringLiteral("HelpViewer"));
-  setWindowTitle(QStringLiteral("Help"));
-  resize(680, 560);
   auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   auto* closeW = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
   connect(close, &QShortcut::activated, this, &QWidget::close);
   connect(closeW, &QShortcut::activated, this, &QWidget::close);
 
-  ContentsBtn = new QPushButton(QStringLiteral("&Contents"), this);
-  BackBtn = new QPushButton(QStringLiteral("&Back"), this);
-  ForwardBtn = new QPushButton(QStringLiteral("&Forward"), this);
-  Browser = new HelpBrowser(this, [this](const QUrl& url) {
+  Form->setupUi(this);
+  Form->Browser->SetLoader([this](const QUrl& url) {
     QString why;
     const QString file = url.isLocalFile() ? url.toLocalFile() : url.toString();
     if (std::optional<QByteArray> contents = Read(file, &why)) return *contents;
     qCWarning(lcHelp) << "help file not shown:" << file << why;
     return QByteArray();
   });
-  ContentsBtn->setObjectName(QStringLiteral("ContentsBtn"));
-  BackBtn->setObjectName(QStringLiteral("BackBtn"));
-  ForwardBtn->setObjectName(QStringLiteral("ForwardBtn"));
-  Browser->setObjectName(QStringLiteral("Browser"));
-  // Every link comes to LinkClicked: help pages open here, web links in the desktop's browser.
-  Browser->setOpenLinks(false);
-  Browser->setOpenExternalLinks(false);
-  BackBtn->setEnabled(false);
-  ForwardBtn->setEnabled(false);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ContentsBtn);
-  buttons->addWidget(BackBtn);
-  buttons->addWidget(ForwardBtn);
-  buttons->addStretch();
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(buttons);
-  layout->addWidget(Browser);
-
-  connect(ContentsBtn, &QPushButton::clicked, this, [this] { Open(QUrl::fromLocalFile(ContentsOfShownPage())); });
-  connect(BackBtn, &QPushButton::clicked, Browser, &QTextBrowser::backward);
-  connect(ForwardBtn, &QPushButton::clicked, Browser, &QTextBrowser::forward);
-  connect(Browser, &QTextBrowser::backwardAvailable, BackBtn, &QPushButton::setEnabled);
-  connect(Browser, &QTextBrowser::forwardAvailable, ForwardBtn, &QPushButton::setEnabled);
-  connect(Browser, &QTextBrowser::anchorClicked, this, &HelpViewer::LinkClicked);
-  connect(Browser, &QTextBrowser::sourceChanged, this, &HelpViewer::PageChanged);
+  connect(Form->ContentsBtn, &QPushButton::clicked, this, [this] { Open(QUrl::fromLocalFile(ContentsOfShownPage())); });
+  connect(Form->BackBtn, &QPushButton::clicked, Form->Browser, &QTextBrowser::backward);
+  connect(Form->ForwardBtn, &QPushButton::clicked, Form->Browser, &QTextBrowser::forward);
+  connect(Form->Browser, &QTextBrowser::backwardAvailable, Form->BackBtn, &QPushButton::setEnabled);
+  connect(Form->Browser, &QTextBrowser::forwardAvailable, Form->ForwardBtn, &QPushButton::setEnabled);
+  connect(Form->Browser, &QTextBrowser::anchorClicked, this, &HelpViewer::LinkClicked);
+  connect(Form->Browser, &QTextBrowser::sourceChanged, this, &HelpViewer::PageChanged);
 }
+
+HelpViewer::~HelpViewer() = default;
 
 void HelpViewer::ShowPage(const QString& path, const QString& contentsPage) {
   ContentsFile = contentsPage;
@@ -226,7 +194,7 @@ void HelpViewer::Open(const QUrl& page) {
   const QString file = page.toLocalFile();
   QString why;
   if (Read(file, &why)) {
-    Browser->setSource(page);
+    Form->Browser->setSource(page);
     PageChanged(page);
     return;
   }
@@ -234,10 +202,10 @@ void HelpViewer::Open(const QUrl& page) {
   Found = false;
   CurrentFile = file;
   setWindowTitle(QStringLiteral("Help"));
-  Browser->setHtml(QStringLiteral("<h2>Help page not found</h2><p>The help viewer cannot find the page</p>"
-                                  "<p><tt>%1</tt></p><p>The game's help pages belong in the folder "
-                                  "<tt>help</tt> beside the program.</p>")
-                       .arg(file.toHtmlEscaped()));
+  Form->Browser->setHtml(QStringLiteral("<h2>Help page not found</h2><p>The help viewer cannot find the page</p>"
+                                        "<p><tt>%1</tt></p><p>The game's help pages belong in the folder "
+                                        "<tt>help</tt> beside the program.</p>")
+                             .arg(file.toHtmlEscaped()));
 }
 
 QString HelpViewer::ContentsOfShownPage() const {
@@ -253,7 +221,7 @@ QString HelpViewer::ContentsOfShownPage() const {
 void HelpViewer::PageChanged(const QUrl& page) {
   Found = true;
   CurrentFile = page.toLocalFile();
-  const QString title = Browser->documentTitle();
+  const QString title = Form->Browser->documentTitle();
   setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : TitleShowing(title));
 }
 

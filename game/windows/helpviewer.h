@@ -13,10 +13,12 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
-class QPushButton;
-class QTextBrowser;
+namespace Ui {
+class HelpViewer;
+}
 
 namespace talvix {
 
@@ -47,6 +49,7 @@ class HelpViewer final : public QWidget {
   Q_OBJECT
  public:
   explicit HelpViewer(QWidget* owner);
+  ~HelpViewer() override;
 
   // Shows the page file `path`; `contentsPage` is the Contents button's page for a page that belongs to
   // no help file's folder. Esc and Ctrl+W close the viewer.
@@ -58,10 +61,8 @@ class HelpViewer final : public QWidget {
   void UseBrowsers(WebBrowsers& browsers) { Browsers = &browsers; }
 
  private:
-  QPushButton* ContentsBtn = nullptr;
-  QPushButton* BackBtn = nullptr;
-  QPushButton* ForwardBtn = nullptr;
-  QTextBrowser* Browser = nullptr;
+  // The controls, laid out in helpviewer.ui: ContentsBtn, BackBtn and ForwardBtn above the page, Browser.
+  std::unique_ptr<Ui::HelpViewer> Form;
 
   void LinkClicked(const QUrl& link);
   // The file `file` when it is a regular file inside Folder and not larger than any real page needs; else

@@ -3,10 +3,11 @@
 // The About box: the game's name, version and icon, the maker's web address and slogan, and an OK button.
 
 #include <QDialog>
+#include <memory>
 
-class QFrame;
-class QLabel;
-class QPushButton;
+namespace Ui {
+class TAboutBox;
+}
 
 namespace talvix {
 
@@ -14,20 +15,15 @@ class TAboutBox final : public QDialog {
   Q_OBJECT
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
+  ~TAboutBox() override;
 
   // Gives ProgramIcon the application's own icon.
   void FormCreate();
 
  private:
-  // The controls, each with its name as its object name.
-  QFrame* Panel1 = nullptr;
-  QLabel* ProgramIcon = nullptr;
-  QLabel* ProductName = nullptr;
-  QLabel* Version = nullptr;  // "Version " and the version of the build
-  QLabel* Comments = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QPushButton* OKButton = nullptr;
+  // The controls, laid out in taboutbox.ui: Panel1 holding ProgramIcon, ProductName, Version ("Version "
+  // and the version of the build), Comments, Label1 and Label2; and OKButton.
+  std::unique_ptr<Ui::TAboutBox> Form;
 };
 
 }  // namespace talvix

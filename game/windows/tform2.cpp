@@ -14,6 +14,7 @@
 #include "game/windows/dialogframe.h"
 #include "game/windows/helpviewer.h"
 #include "game/rules/payout.h"
+#include "ui_tform2.h"
 
 namespace talvix {
 
@@ -22,37 +23,6 @@ namespace {
 constexpr int HeadingSize = 24;  // 18 pt
 constexpr int CellSize = 16;     // 12 pt
 const QColor Red(255, 0, 0);
-
-QLabel* PictureLabel(QWidget* parent, const char* name, const char* picture, QRect place) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QLatin1String(name));
-  label->setGeometry(place);
-  label->setPixmap(QPixmap::fromImage(Picture(QLatin1String(picture), parent->devicePixelRatioF())));
-  return label;
-}
-
-QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, bool bold) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(common::SansSerif(13, bold));
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, Qt::yellow);
-  label->setPalette(p);
-  return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QIcon& glyph, QRect place) {
-  auto* button = new QPushButton(glyph, text, parent);
-  button->setObjectName(QLatin1String(name));
-  button->setGeometry(place);
-  button->setFont(common::SansSerif(13, false));
-  // The window's black and white are for the grid; the buttons keep the desktop's look with black text.
-  QPalette p = QApplication::palette(button);
-  p.setColor(QPalette::ButtonText, Qt::black);
-  button->setPalette(p);
-  return button;
-}
 
 // A text whose right edge is at `right` and whose cell top is at `top`, on an opaque black cell.
 void DrawRight(QPainter& canvas, const QString& text, int right, int top) {
@@ -68,47 +38,38 @@ int CellTop(int spots, int hits) { return (PayoutMultiplier(spots, hits) > 0 ? 2
 
 }  // namespace
 
-TForm2::TForm2(QPoint startPosition, QWidget* parent) : QDialog(parent, DialogFrame), StartPosition(startPosition) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Keno Payoffs"));
-  setFixedSize(632, 413);
-  // Modal over its owner alone, so that the help viewer stays usable beside it.
-  setWindowModality(Qt::WindowModal);
+TForm2::TForm2(QPoint startPosition, QWidget* parent)
+    : QDialog(parent, DialogFrame), Form(std::make_unique<Ui::TForm2>()), StartPosition(startPosition) {
+  Form->setupUi(this);
   // Placed before it is first shown, so that it opens where FormActivate would put it.
   if (common::CanPlaceWindows()) move(StartPosition);
+  // What the form cannot say: the pixel-size faces, the pictures at the screen's ratio, the glyphs, and
+  // the buttons' desktop look with black text (the window's black and white are for the grid).
   setFont(common::SansSerif(13, true));
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::black);
-  p.setColor(QPalette::WindowText, Qt::white);
-  setPalette(p);
-  setAutoFillBackground(true);
-
-  Image3 = PictureLabel(this, "Image3", "Image11", QRect(16, 10, 31, 31));
-  Label2 = TextLabel(this, "Label2", QStringLiteral("Pays Double the Normal Payout."), true);
-  Label2->move(54, 16);
-  Label2->adjustSize();
-  Image1 = PictureLabel(this, "Image1", "PayoffSpots", QRect(456, 10, 156, 55));
-  Image2 = PictureLabel(this, "Image2", "PayoffHits", QRect(8, 146, 38, 212));
-  Label1 = TextLabel(this, "Label1",
-                     QStringLiteral("Payoffs are based on a bet of one credit.  If you bet more than one credit, the "
-                                    "payoff will be greater.  For example:  if you bet 10 credits, all payoffs will "
-                                    "be 10 times the amounts listed on this window."),
-                     false);
-  Label1->setGeometry(128, 288, 241, 137);
-  Label1->setWordWrap(true);
-  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-  // Created OK first: it is first in the tab order.
-  BitBtn1 = Button(this, "BitBtn1", QStringLiteral("&OK"), Glyph(QStringLiteral("OkGlyph")), QRect(536, 372, 89, 33));
-  BitBtn2 =
-      Button(this, "BitBtn2", QStringLiteral("&Help"), Glyph(QStringLiteral("HelpGlyph")), QRect(423, 372, 89, 33));
-  BitBtn1->setDefault(true);
-  setTabOrder(BitBtn1, BitBtn2);
-  BitBtn1->setFocus();
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+  const auto picture = [this](QLabel* label, const char* name) {
+    label->setPixmap(QPixmap::fromImage(Picture(QLatin1String(name), devicePixelRatioF())));
+  };
+  picture(Form->Image3, "Image11");
+  picture(Form->Image1, "PayoffSpots");
+  picture(Form->Image2, "PayoffHits");
+  Form->Label2->setFont(common::SansSerif(13, true));
+  Form->Label2->adjustSize();
+  Form->Label1->setFont(common::SansSerif(13, false));
+  Form->BitBtn1->setIcon(Glyph(QStringLiteral("OkGlyph")));
+  Form->BitBtn2->setIcon(Glyph(QStringLiteral("HelpGlyph")));
+  for (QPushButton* button : {Form->BitBtn1, Form->BitBtn2}) {
+    button->setFont(common::SansSerif(13, false));
+    QPalette p = QApplication::palette(button);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(p);
+  }
+  Form->BitBtn1->setFocus();
+  connect(Form->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Form->BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
   FitForDesktop(this);
 }
+
+TForm2::~TForm2() = default;
 
 void TForm2::FormPaint(QPainter& canvas) const {
   const QFont heading = [this] {

@@ -5,10 +5,13 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <memory>
 
-class QLabel;
 class QPainter;
-class QPushButton;
+
+namespace Ui {
+class TForm2;
+}
 
 namespace talvix {
 
@@ -17,6 +20,7 @@ class TForm2 final : public QDialog {
  public:
   // `startPosition`: the main window's start-up position (StartLeft, StartTop), where this window opens.
   explicit TForm2(QPoint startPosition, QWidget* parent = nullptr);
+  ~TForm2() override;
 
   static constexpr int HelpContext = 41004;
 
@@ -37,13 +41,9 @@ class TForm2 final : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QLabel* Image3 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Image1 = nullptr;
-  QLabel* Image2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
+  // The controls, laid out in tform2.ui: Image3, Label2, Image1, Image2, Label1, BitBtn1 (OK) and BitBtn2
+  // (Help).
+  std::unique_ptr<Ui::TForm2> Form;
 
   void PlaceOnFirstActivation();
 

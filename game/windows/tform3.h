@@ -6,9 +6,11 @@
 
 #include <QDialog>
 #include <QUrl>
+#include <memory>
 
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class TForm3;
+}
 
 namespace talvix {
 
@@ -19,12 +21,14 @@ class TForm3 final : public QDialog {
  public:
   // `browsers`: the desktop's real ones when null; a given one must outlive the window.
   explicit TForm3(QWidget* parent = nullptr, WebBrowsers* browsers = nullptr);
+  ~TForm3() override;
 
   // The text of Memo1, with its two carriage return and line feed pairs.
   static QString Memo1Text();
 
   void FormCreate();
   // Opens the web address in the default browser; says so when that fails. The window closes after it.
+  // One request at a time: a press of either browser button while the opener decides does nothing.
   void BitBtn2Click();
   // Starts the second browser on the web address; an error box when it cannot. The window closes after it.
   void BitBtn1Click();
@@ -37,12 +41,14 @@ class TForm3 final : public QDialog {
   } GoToWeb1;
 
  private:
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QPushButton* BitBtn3 = nullptr;
+  // The controls, laid out in tform3.ui: Memo1, BitBtn1 (the second browser), BitBtn2 (the default
+  // browser) and BitBtn3 (Cancel), created in their tab order.
+  std::unique_ptr<Ui::TForm3> Form;
 
   WebBrowsers& Browsers;
+  // The default browser's opener is deciding; presses made meanwhile (a screen reader's press arrives
+  // inside the wait) are not requests.
+  bool Requesting = false;
 };
 
 }  // namespace talvix

@@ -3,10 +3,11 @@
 // The Free CD window: the offer of the maker's CD (or diskettes) of shareware, and an OK button.
 
 #include <QDialog>
+#include <memory>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class TFreeCD;
+}
 
 namespace talvix {
 
@@ -14,17 +15,14 @@ class TFreeCD final : public QDialog {
   Q_OBJECT
  public:
   explicit TFreeCD(QWidget* parent = nullptr);
+  ~TFreeCD() override;
 
   // Fills the two memos; each holds one paragraph without line breaks and wraps it at its width.
   void FormCreate();
 
  private:
-  QLabel* Image1 = nullptr;
-  QLabel* Image2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QPlainTextEdit* Memo2 = nullptr;
-  QPushButton* Button1 = nullptr;
+  // The controls, laid out in tfreecd.ui: Image1, Image2, Label1, Memo1, Memo2 and Button1.
+  std::unique_ptr<Ui::TFreeCD> Form;
 };
 
 }  // namespace talvix

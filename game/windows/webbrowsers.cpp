@@ -2,17 +2,15 @@
 #include "game/windows/webbrowsers.h"
 
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QTimer>
 
+#include "game/windows/weblog.h"
 #include "game/windows/websettings.h"
 
 namespace talvix {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcWeb, "talvix.web", QtWarningMsg)
 
 // The desktop's opener of addresses. It ends at once with its verdict where the desktop hands the address
 // on, and with a failure where no browser can be found; where it starts a browser itself, it ends only

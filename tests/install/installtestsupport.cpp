@@ -174,12 +174,6 @@ QByteArray SampleData(int size, int seed) {
   return out;
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
-
 QStringList Tree(const QString& dir) {
   QStringList out;
   QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

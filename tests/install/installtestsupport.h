@@ -7,6 +7,7 @@
 
 #include "install/installdialogs.h"
 #include "install/programmanagerlink.h"
+#include "tests/support/filebytes.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -122,7 +123,6 @@ std::unique_ptr<TForm1> StartInstaller(const QString& applicationFilePath, Insta
 QByteArray CompressSzdd(const QByteArray& data, char storedChar);
 // Data of `size` bytes that compresses well but is not a single repeated byte.
 QByteArray SampleData(int size, int seed);
-QByteArray ReadAll(const QString& path);
 // Every entry below `dir`, hidden ones included, relative and sorted: what a run left behind.
 QStringList Tree(const QString& dir);
 // What desktop-file-validate finds wrong with the file at `path`; empty when it is valid.

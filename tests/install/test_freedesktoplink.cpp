@@ -209,7 +209,7 @@ class TestFreedesktopLink : public QObject {
     QVERIFY(!QFileInfo(path).isSymLink());
     QVERIFY(QFileInfo(path).isFile());
     if (!path.endsWith(QStringLiteral(".menu"))) QVERIFY2(Validate(path).isEmpty(), qPrintable(Validate(path)));
-    QVERIFY(ReadAll(path).size() > 0);
+    QVERIFY(QFileInfo(path).size() > 0);
   }
 
   // Group names with the same file-name form keep folders, descriptions and menus of their own.

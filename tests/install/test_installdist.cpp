@@ -44,11 +44,12 @@ class TestInstallDist : public QObject {
     // A file is stored compressed only when that makes it smaller.
     for (int n = 0; n < 5; ++n) {
       const QByteArray wave = ReadAll(bin + QStringLiteral("/TALVIX%1.WAV").arg(n));
-      const QByteArray packed = ReadAll(disk + QStringLiteral("/TALVIX%1.WA_").arg(n));
-      const QByteArray plain = ReadAll(disk + QStringLiteral("/TALVIX%1.WAV").arg(n));
-      QVERIFY2(packed.isEmpty() != plain.isEmpty(), qPrintable(QString::number(n)));
+      const QString packedPath = disk + QStringLiteral("/TALVIX%1.WA_").arg(n);
+      const QString plainPath = disk + QStringLiteral("/TALVIX%1.WAV").arg(n);
+      QVERIFY2(QFileInfo::exists(packedPath) != QFileInfo::exists(plainPath), qPrintable(QString::number(n)));
+      const QByteArray packed = QFileInfo::exists(packedPath) ? ReadAll(packedPath) : QByteArray();
       if (packed.isEmpty()) {
-        QCOMPARE(plain, wave);
+        QCOMPARE(ReadAll(plainPath), wave);
       } else {
         QVERIFY(packed.startsWith("SZDD"));
         QCOMPARE(packed.at(9), 'V');
@@ -60,7 +61,7 @@ class TestInstallDist : public QObject {
         QString::fromUtf8(ReadAll(disk + QStringLiteral("/PACKAGES.TXT"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList names;
     for (const QString& line : packages) names.append(line.section(QLatin1Char(' '), 0, 0));
-    for (const char* needed : {"libc6", "libqt6core6", "libqt6widgets6", "libmspack0"})
+    for (const char* needed : {"libc6", "libqt6core6", "libqt6widgets6", "libmspack0", "libqt6sql6-sqlite"})
       QVERIFY2(names.contains(QLatin1String(needed)), qPrintable(packages.join(QLatin1Char('|'))));
     QProcess query;
     query.start(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("-W")} + names);

@@ -57,13 +57,17 @@ class TestInstallPlan : public QObject {
       const mode_t mode = parts.size() > 1 ? static_cast<mode_t>(parts[1].toUInt(nullptr, 8)) : 0644;
       entries.append({parts[0], parts[0].toUtf8(), mode});
     }
-    const auto stored = [](const QByteArray& name) -> std::optional<QByteArray> {
+    const auto stored = [](const QByteArray& source, const QByteArray& name) -> std::optional<QByteArray> {
+      if (source != "/media/disk/" + name) return "looked up by another source: " + source;
       if (name.endsWith('!')) return std::nullopt;
       return name.endsWith('_') ? name.chopped(1) + 'T' : name;
     };
     QStringList got;
     for (const PlannedCopy& c : PlanDiskette(entries, config, target, QStringLiteral("setup"), stored)) {
       QCOMPARE(c.Source, "/media/disk/" + c.Name.toUtf8());
+      QCOMPARE(c.Folder, c.Into == CopyFolder::WinDir   ? config.WinDir
+                         : c.Into == CopyFolder::SysDir ? config.SysDir
+                                                        : target);
       got.append(QStringLiteral("%1 -> %2 %3")
                      .arg(c.Name, c.Destination ? QString::fromUtf8(*c.Destination) : QStringLiteral("none"))
                      .arg(c.Mode, 0, 8));

@@ -21,6 +21,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 'libstdc\+\+6' libqt6core6 libqt6widgets6 libmspack0; do
   grep -Eq "(^|, )$lib \\(>= [^)]+\\)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+grep -Eq "(^|, )libqt6sql6-sqlite(,|$)" <<<"$depends" || fail "Depends lacks the round log's SQLite driver: $depends"
 
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors"; }
@@ -35,7 +36,9 @@ grep -q '<content_attribute id="money-gambling">mild</content_attribute>' "${met
 grep -q "<release version=\"$version\"" "${metainfo[0]}" || fail "the metadata's release is not $version"
 entry=$root/usr/share/applications/talvix.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
-[ "$(sed -n '/^\[Desktop Entry\]$/,/^\[/{s/^Exec=//p}' "$entry")" = /usr/games/talvix ] || fail "Exec does not name /usr/games/talvix"
+[ "$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")" = /usr/games/talvix ] || fail "Exec does not name /usr/games/talvix"
+grep -q '^install\.copy .* DEFAULT_SEVERITY \[WARNING\]' "$root/usr/share/qlogging-categories6/talvix.categories" ||
+  fail "no logging categories in /usr/share/qlogging-categories6"
 
 dir=$root/usr/lib/talvix
 for program in "$dir/talvix" "$dir/install"; do

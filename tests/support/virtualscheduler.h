@@ -26,7 +26,7 @@ class VirtualScheduler : public MessagePump, public Clock {
   VirtualScheduler(const VirtualScheduler&) = delete;
   VirtualScheduler& operator=(const VirtualScheduler&) = delete;
 
-  TimeOfDay Time{12, 34, 56, 789};
+  TimeOfDay Time{12, 34, 56, 789, 2026, 12, 22};
   std::int64_t Now;
 
   // A message that arrives when the clock reaches `t`.

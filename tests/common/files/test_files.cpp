@@ -7,13 +7,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <QScopeGuard>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/files/files.h"
+#include "tests/support/filebytes.h"
 
 using common::FileResult;
 using common::Links;
@@ -23,16 +28,6 @@ namespace {
 constexpr char ChildVariable[] = "TEST_FILES_WRITE_UNDER_LIMIT";
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 mode_t ModeOf(const QString& path) {
   struct stat st {};
@@ -48,7 +43,7 @@ common::ReplaceOptions Options(Links links = Links::Follow, std::optional<mode_t
   return {".t-", links, mode};
 }
 
-enum class Found { File, Folder, Fifo, Device, Missing, BelowAFile, LinkToFile, DanglingLink, Unreadable };
+enum class Found { File, Folder, Fifo, Device, Missing, BelowAFile, LinkToFile, DanglingLink, LinkLoop, Unreadable };
 
 }  // namespace
 Q_DECLARE_METATYPE(Found)
@@ -69,7 +64,7 @@ class TestFiles : public QObject {
     QTest::newRow("file at the bound") << Found::File << qint64(1000) << Links::Follow << FileResult::Ok << 0;
     QTest::newRow("file one byte past the bound")
         << Found::File << qint64(1001) << Links::Follow << FileResult::TooLarge << EFBIG;
-    QTest::newRow("folder") << Found::Folder << qint64(0) << Links::Follow << FileResult::NotRegular << 0;
+    QTest::newRow("folder") << Found::Folder << qint64(0) << Links::Follow << FileResult::NotRegular << EISDIR;
     QTest::newRow("FIFO, never opened") << Found::Fifo << qint64(0) << Links::Follow << FileResult::NotRegular << 0;
     QTest::newRow("endless device") << Found::Device << qint64(0) << Links::Follow << FileResult::NotRegular << 0;
     QTest::newRow("nothing there") << Found::Missing << qint64(0) << Links::Follow << FileResult::Missing << ENOENT;
@@ -79,6 +74,7 @@ class TestFiles : public QObject {
     QTest::newRow("link kept") << Found::LinkToFile << qint64(10) << Links::Keep << FileResult::NotRegular << ELOOP;
     QTest::newRow("link to nothing") << Found::DanglingLink << qint64(0) << Links::Follow << FileResult::Missing
                                      << ENOENT;
+    QTest::newRow("link to itself") << Found::LinkLoop << qint64(0) << Links::Follow << FileResult::Failed << ELOOP;
     QTest::newRow("no read permission") << Found::Unreadable << qint64(10) << Links::Follow << FileResult::Failed
                                         << EACCES;
   }
@@ -121,12 +117,18 @@ class TestFiles : public QObject {
         path = dir.filePath(QStringLiteral("link"));
         QVERIFY(QFile::link(QStringLiteral("file"), path));
         break;
+      case Found::LinkLoop:
+        QVERIFY(QFile::link(QStringLiteral("file"), file));
+        break;
     }
     const common::FileBytes read = common::ReadRegularFile(Native(path), 1000, links);
     QCOMPARE(read.Result.Status, status);
     QCOMPARE(read.Result.Errno, errnum);
     QCOMPARE(read.Bytes, status == FileResult::Ok ? content : QByteArray());
-    if (status != FileResult::Ok) QVERIFY(!read.Result.Reason().isEmpty());
+    // Worded as the system words the errno; a FIFO or a device, which no errno names, by its kind.
+    if (status != FileResult::Ok)
+      QCOMPARE(read.Result.Reason(),
+               errnum ? QString::fromLocal8Bit(std::strerror(errnum)) : QStringLiteral("Not a regular file"));
   }
 
   // What stands at the path and what the writer makes of it. After every case the folder holds no
@@ -152,7 +154,8 @@ class TestFiles : public QObject {
         << "link" << Links::Follow << false << FileResult::Ok << 0 << "link to new";
     QTest::newRow("link kept: replaced by the file itself")
         << "link" << Links::Keep << false << FileResult::Ok << 0 << fresh;
-    QTest::newRow("folder refused") << "folder" << Links::Follow << false << FileResult::NotRegular << 0 << "folder";
+    QTest::newRow("folder refused") << "folder" << Links::Follow << false << FileResult::NotRegular << EISDIR
+                                    << "folder";
     QTest::newRow("folder refused by the rename")
         << "folder" << Links::Keep << false << FileResult::Failed << EISDIR << "folder";
     QTest::newRow("writer fails: old file kept")
@@ -259,6 +262,37 @@ class TestFiles : public QObject {
     QStringList expected = kept + QStringList{QStringLiteral(".t-Fold01"), QStringLiteral(".t-Link01")};
     expected.sort();
     QCOMPARE(Names(dir.path()), expected);
+  }
+
+  // Whatever else bears a temporary file's name is looked at, never opened: the folder's watch sees no open
+  // of it, and a FIFO cannot hold the clean-up up.
+  void cleanUpOpensNoOtherKindOfFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList others = {QStringLiteral(".t-Fifo01"), QStringLiteral(".t-Fold01")};
+    QVERIFY(::mkfifo(Native(dir.filePath(others[0])).constData(), 0600) == 0);
+    QVERIFY(QDir(dir.path()).mkdir(others[1]));
+    if (::geteuid() == 0) {  // a node of the null device, which only root may make
+      others.append(QStringLiteral(".t-Node01"));
+      QVERIFY(::mknod(Native(dir.filePath(others[2])).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0);
+    }
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral(".t-Dead01")), "x"));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, Native(dir.path()).constData(), IN_OPEN) >= 0);
+    common::RemoveStaleTemporaries(Native(dir.path()), ".t-");
+    QStringList opened;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) opened.append(QFile::decodeName(event->name));
+        at += sizeof(inotify_event) + event->len;
+      }
+    QCOMPARE(opened, QStringList{QStringLiteral(".t-Dead01")});  // the stale file, to take its lock
+    others.sort();
+    QCOMPARE(Names(dir.path()), others);
   }
 
   // Two writers of the same naming in one folder: the second's clean-up, run while the first is still

@@ -19,20 +19,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/filebytes.h"
+
 namespace {
 
 // Generous for a loaded machine; a step that ends sooner goes on at once.
 constexpr int StepMs = 60000;
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QStringList Names(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

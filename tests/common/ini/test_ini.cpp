@@ -5,28 +5,20 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/ini/inifile.h"
+#include "tests/support/filebytes.h"
 
 using namespace common;
 
 namespace {
 const QString Missing = QStringLiteral("<default>");
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A section as "key=value|key=value".
 QString Listing(const QList<QPair<QString, QString>>& keys) {
@@ -42,7 +34,7 @@ enum class Found { FileOfSize, LinkToFile, DanglingLink, Folder, BelowAFile };
 }  // namespace
 Q_DECLARE_METATYPE(Failure)
 Q_DECLARE_METATYPE(Found)
-Q_DECLARE_METATYPE(IniFile::ReadResult)
+Q_DECLARE_METATYPE(common::FileResult::Kind)
 
 class TestIni : public QObject {
   Q_OBJECT
@@ -334,14 +326,14 @@ class TestIni : public QObject {
   void boundedRead_data() {
     QTest::addColumn<Found>("found");
     QTest::addColumn<qint64>("size");  // of the file of "[S]\nk=1\n" padded with a comment
-    QTest::addColumn<IniFile::ReadResult>("result");
+    QTest::addColumn<FileResult::Kind>("result");
     QTest::addColumn<QString>("value");  // of [S] k
-    using R = IniFile::ReadResult;
-    QTest::newRow("file of 64 KiB, a real if unusual size") << Found::FileOfSize << qint64(64 * 1024) << R::Read << "1";
-    QTest::newRow("file at the bound") << Found::FileOfSize << IniFile::MaxSize << R::Read << "1";
+    using R = FileResult;
+    QTest::newRow("file of 64 KiB, a real if unusual size") << Found::FileOfSize << qint64(64 * 1024) << R::Ok << "1";
+    QTest::newRow("file at the bound") << Found::FileOfSize << IniFile::MaxSize << R::Ok << "1";
     QTest::newRow("file one byte past the bound")
         << Found::FileOfSize << IniFile::MaxSize + 1 << R::TooLarge << Missing;
-    QTest::newRow("link to a file") << Found::LinkToFile << qint64(100) << R::Read << "1";
+    QTest::newRow("link to a file") << Found::LinkToFile << qint64(100) << R::Ok << "1";
     QTest::newRow("link to nothing") << Found::DanglingLink << qint64(0) << R::Missing << Missing;
     QTest::newRow("folder") << Found::Folder << qint64(0) << R::NotRegular << Missing;
     QTest::newRow("below a regular file") << Found::BelowAFile << qint64(100) << R::Missing << Missing;
@@ -349,14 +341,14 @@ class TestIni : public QObject {
   void boundedRead() {
     QFETCH(Found, found);
     QFETCH(qint64, size);
-    QFETCH(IniFile::ReadResult, result);
+    QFETCH(FileResult::Kind, result);
     QFETCH(QString, value);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath("file.ini");
     QByteArray text = "[S]\nk=1\n;";
     text += QByteArray(qMax<qint64>(0, size - text.size() - 1), 'x') + "\n";
-    if (found != Found::Folder && found != Found::DanglingLink) WriteAll(file, text);
+    if (found != Found::Folder && found != Found::DanglingLink) QVERIFY(WriteAll(file, text));
     QString path = file;
     if (found == Found::LinkToFile || found == Found::DanglingLink) {
       path = dir.filePath("link.ini");
@@ -365,8 +357,42 @@ class TestIni : public QObject {
     if (found == Found::Folder) QVERIFY(QDir(dir.path()).mkdir("file.ini"));
     if (found == Found::BelowAFile) path = file + "/x.ini";
     const IniFile ini(path);
-    QCOMPARE(ini.readResult(), result);
+    QCOMPARE(ini.readResult().Status, result);
     QCOMPARE(ini.ReadString("S", "k", Missing), value);
+  }
+
+  // A file that is not read says why in the system's words, and a save of it is refused with that same
+  // reason, never with another one.
+  void unreadReasons_data() {
+    QTest::addColumn<QString>("what");  // "folder", "missing", "loop" or "unreadable"
+    QTest::addColumn<int>("errnum");
+    QTest::addColumn<bool>("savable");
+    QTest::newRow("folder") << "folder" << EISDIR << false;
+    QTest::newRow("nothing there") << "missing" << ENOENT << true;
+    QTest::newRow("link to itself") << "loop" << ELOOP << false;
+    QTest::newRow("no read permission") << "unreadable" << EACCES << false;
+  }
+  void unreadReasons() {
+    QFETCH(QString, what);
+    QFETCH(int, errnum);
+    QFETCH(bool, savable);
+    if (what == "unreadable" && ::geteuid() == 0) QSKIP("root reads every file");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("x.ini");
+    if (what == "folder") QVERIFY(QDir(dir.path()).mkdir("x.ini"));
+    if (what == "loop") QVERIFY(QFile::link("x.ini", path));
+    if (what == "unreadable") {
+      QVERIFY(WriteAll(path, "[S]\nk=1\n"));
+      QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+    const IniFile ini(path);
+    const QString words = QString::fromLocal8Bit(std::strerror(errnum));
+    QCOMPARE(ini.readResult().Errno, errnum);
+    QCOMPARE(ini.readResult().Reason(), words);
+    QString error;
+    QCOMPARE(ini.Save(&error), savable);
+    if (!savable) QCOMPARE(error, words);
   }
 
   // A file saved without a change is the file it was, whatever its encoding and line ends.
@@ -386,7 +412,7 @@ class TestIni : public QObject {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("x.ini");
-    WriteAll(path, text);
+    QVERIFY(WriteAll(path, text));
     QString error;
     QVERIFY2(IniFile(path).Save(&error), qPrintable(error));
     QCOMPARE(ReadAll(path), text);
@@ -409,7 +435,7 @@ class TestIni : public QObject {
     QVERIFY2(fresh.Save(&error), qPrintable(error));
     QCOMPARE(ReadAll(path), QByteArray("[S]\nk=4\n"));
 
-    WriteAll(path, "; kept\r\n[S]\r\nk=1\r\n[T]\r\nz=9\r\n");
+    QVERIFY(WriteAll(path, "; kept\r\n[S]\r\nk=1\r\n[T]\r\nz=9\r\n"));
     IniFile existing(path);
     QVERIFY(existing.exists());
     existing.WriteInteger("S", "k", 5);
@@ -443,7 +469,7 @@ class TestIni : public QObject {
       path = folder + "/x.ini";
       oldFile = folder;
     }
-    WriteAll(oldFile, old);
+    QVERIFY(WriteAll(oldFile, old));
     IniFile ini(path);
     ini.WriteString("S", "k", QString(200, u'n'));
 

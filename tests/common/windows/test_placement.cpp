@@ -35,7 +35,12 @@ class TestPlacement : public QObject {
     QTest::newRow("partly off the left") << QPoint(-50, 10) << QSize(100, 100) << true;
     QTest::newRow("last column of the screen") << QPoint(s.right(), 10) << QSize(100, 100) << true;
     QTest::newRow("just right of the screen") << QPoint(s.right() + 1, 10) << QSize(100, 100) << false;
+    QTest::newRow("last column on the first of the screen") << QPoint(s.left() - 99, 10) << QSize(100, 100) << true;
+    QTest::newRow("just left of the screen") << QPoint(s.left() - 100, 10) << QSize(100, 100) << false;
+    QTest::newRow("last row on the first of the screen") << QPoint(10, s.top() - 99) << QSize(100, 100) << true;
     QTest::newRow("just above the screen") << QPoint(10, s.top() - 100) << QSize(100, 100) << false;
+    QTest::newRow("last row of the screen") << QPoint(10, s.bottom()) << QSize(100, 100) << true;
+    QTest::newRow("just below the screen") << QPoint(10, s.bottom() + 1) << QSize(100, 100) << false;
     QTest::newRow("an empty frame counts as a pixel") << s.topLeft() << QSize(0, 0) << true;
     QTest::newRow("largest corner") << QPoint(Largest, Largest) << QSize(100, 100) << false;
     QTest::newRow("smallest corner, largest frame") << QPoint(Smallest, Smallest) << QSize(Largest, Largest) << false;

@@ -238,7 +238,7 @@ class TestBoardPaint : public QObject {
     QTest::newRow("value 0: red ball, number 1") << 0 << "Image8" << qRgb(255, 255, 0) << qRgb(255, 0, 0);
     QTest::newRow("value 79: yellow ball, number 80") << 79 << "Image9" << qRgb(0, 0, 0) << qRgb(255, 255, 0);
     QTest::newRow("value 80: the bonus ball, no number") << 80 << "Image11" << QRgb(0) << QRgb(0);
-    QTest::newRow("99: an empty slot") << 99 << "Image10" << QRgb(0) << QRgb(0);
+    QTest::newRow("an empty slot") << EmptySlot << "Image10" << QRgb(0) << QRgb(0);
   }
   void ballSprites() {
     QFETCH(int, value);

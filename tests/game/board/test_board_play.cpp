@@ -336,7 +336,7 @@ class TestBoardPlay : public QObject {
       for (int slot = 0; slot < BallCount; ++slot) {
         const DrawnBall& ball = s.Balls[static_cast<std::size_t>(slot)];
         landed += ball.Shown;
-        slotsRight &= ShowsBall(b.Surface(), slot, ball.Shown ? ball.Number : 99);
+        slotsRight &= ShowsBall(b.Surface(), slot, ball.Shown ? ball.Number : EmptySlot);
       }
       spotsRight = true;
       for (int i = 0; i < SpotCount; ++i) {
@@ -377,7 +377,7 @@ class TestBoardPlay : public QObject {
         b.Form->showMinimized();
         b.Form->showNormal();
         repainted = true;
-        emptyInPause = ShowsBall(b.Surface(), slot, 99);
+        emptyInPause = ShowsBall(b.Surface(), slot, EmptySlot);
       } else if (repainted && ball.Shown && !shownAfterPause) {
         shownAfterPause = ShowsBall(b.Surface(), slot, ball.Number);
       }

@@ -1,14 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real message pump on the real clock: a wait returns at its deadline and not before it, unless a
-// message came first, which it handles. No test here asserts how late a wait may be.
+// message came first, which it handles; so also where the kernel refuses to set its timer and Qt's timers
+// stand in. No test here asserts how late a wait may be.
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "game/board/qtmessagepump.h"
 #include "game/rules/clock.h"
 
 using namespace talvix;
+
+namespace {
+// A pump whose kernel timer is set as on a working system, or refused every time.
+std::unique_ptr<QtMessagePump> MakePump(bool kernelTimerRefused) {
+  if (!kernelTimerRefused) return std::make_unique<QtMessagePump>();
+  return std::make_unique<QtMessagePump>([](int, std::int64_t) { return EINVAL; });
+}
+
+int pumpWarnings = 0;
+QtMessageHandler previousHandler = nullptr;
+void CountPumpWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && context.category && std::strcmp(context.category, "talvix.pump") == 0) ++pumpWarnings;
+  previousHandler(type, context, text);
+}
+}  // namespace
 
 class TestMessagePump : public QObject {
   Q_OBJECT
@@ -16,16 +36,22 @@ class TestMessagePump : public QObject {
   void waitEndsAtDeadline_data() {
     QTest::addColumn<int>("ms");
     QTest::addColumn<bool>("afterCutShortWait");
-    QTest::newRow("1 ms") << 1 << false;
-    QTest::newRow("2 ms") << 2 << false;
-    QTest::newRow("25 ms") << 25 << false;
-    QTest::newRow("25 ms, after a wait a message ended") << 25 << true;
+    QTest::addColumn<bool>("kernelTimerRefused");
+    for (const bool refused : {false, true}) {
+      const char* how = refused ? ", kernel timer refused" : "";
+      QTest::addRow("1 ms%s", how) << 1 << false << refused;
+      QTest::addRow("2 ms%s", how) << 2 << false << refused;
+      QTest::addRow("25 ms%s", how) << 25 << false << refused;
+      QTest::addRow("25 ms, after a wait a message ended%s", how) << 25 << true << refused;
+    }
   }
   // With nothing else to handle, one wait blocks until the clock has reached the deadline.
   void waitEndsAtDeadline() {
     QFETCH(int, ms);
     QFETCH(bool, afterCutShortWait);
-    QtMessagePump pump;
+    QFETCH(bool, kernelTimerRefused);
+    const std::unique_ptr<QtMessagePump> owned = MakePump(kernelTimerRefused);
+    QtMessagePump& pump = *owned;
     SystemClock clock;
     if (afterCutShortWait) {
       // The first wait's timer would expire during the sleep below, had the second wait not set it anew.
@@ -41,9 +67,16 @@ class TestMessagePump : public QObject {
     QVERIFY2(clock.Ticks() >= deadline, qPrintable(QString::number(deadline - clock.Ticks())));
   }
 
+  void messagesEndTheWait_data() {
+    QTest::addColumn<bool>("kernelTimerRefused");
+    QTest::newRow("kernel timer") << false;
+    QTest::newRow("kernel timer refused") << true;
+  }
   // A message ends a long wait, handled; a deadline already past handles what is pending and returns.
   void messagesEndTheWait() {
-    QtMessagePump pump;
+    QFETCH(bool, kernelTimerRefused);
+    const std::unique_ptr<QtMessagePump> owned = MakePump(kernelTimerRefused);
+    QtMessagePump& pump = *owned;
     SystemClock clock;
     int handled = 0;
     QTimer::singleShot(0, [&] { ++handled; });
@@ -55,6 +88,60 @@ class TestMessagePump : public QObject {
     QTimer::singleShot(0, [&] { ++handled; });
     pump.WaitForMessages(clock.Ticks() - 1);
     QCOMPARE(handled, 2);
+  }
+
+  // A kernel that refuses the timer for every wait leaves one warning, not one per wait, and none where
+  // it sets them.
+  void refusedTimerWarnsOnce_data() {
+    QTest::addColumn<bool>("kernelTimerRefused");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("kernel timer") << false << 0;
+    QTest::newRow("kernel timer refused") << true << 1;
+  }
+  void refusedTimerWarnsOnce() {
+    QFETCH(bool, kernelTimerRefused);
+    QFETCH(int, warnings);
+    pumpWarnings = 0;
+    previousHandler = qInstallMessageHandler(CountPumpWarnings);
+    {
+      const std::unique_ptr<QtMessagePump> pump = MakePump(kernelTimerRefused);
+      SystemClock clock;
+      for (int i = 0; i < 3; ++i) {
+        const std::int64_t deadline = clock.Ticks() + 2;
+        while (clock.Ticks() < deadline) pump->WaitForMessages(deadline);
+      }
+    }
+    qInstallMessageHandler(previousHandler);
+    QCOMPARE(pumpWarnings, warnings);
+  }
+
+  void tickRidesOnAWait_data() {
+    QTest::addColumn<bool>("messageFirst");
+    QTest::newRow("the wait ends at its deadline") << false;
+    QTest::newRow("a message ends the wait early") << true;
+  }
+  // A periodic tick that falls due a little before a wait's deadline comes at that wait's wake-up: late,
+  // never early, not lost where a message ended the wait first, and the timer runs on at its interval.
+  void tickRidesOnAWait() {
+    QFETCH(bool, messageFirst);
+    QtMessagePump pump;
+    SystemClock clock;
+    std::vector<std::int64_t> ticks;
+    const std::unique_ptr<PumpTimer> timer = pump.CreateTimer(50, [&] { ticks.push_back(SystemClock::Nanoseconds()); });
+    const std::int64_t deadline = clock.Ticks() + 55;
+    timer->SetRunning(true);
+    if (messageFirst) QTimer::singleShot(0, [] {});
+    while (clock.Ticks() < deadline) pump.WaitForMessages(deadline);
+    QVERIFY(!ticks.empty());
+    QVERIFY2(ticks[0] >= deadline * SystemClock::NanosecondsPerTick, "the tick did not wait for the wake-up");
+    QVERIFY(timer->Running());
+
+    const std::int64_t patience = clock.Ticks() + 60'000;
+    while (ticks.size() < 2 && clock.Ticks() < patience) pump.WaitForMessages(patience);
+    QCOMPARE(int(ticks.size()), 2);
+    QVERIFY2(ticks[1] - ticks[0] >= 50'000'000, qPrintable(QString::number(ticks[1] - ticks[0])));
+    timer->SetRunning(false);
+    QVERIFY(!timer->Running());
   }
 
   // The sleep between two credits of the count-up returns at its deadline, handling nothing.

@@ -20,13 +20,19 @@ for f in "$dir/talvix" "$dir"/TALVIX{0,1,2,3,4}.WAV "$dir/help/TALVIX/index.html
   [ -f "$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/talvix" ] || fail "the launcher is not executable"
+# Desktop debug tools list the programs' logging categories, each shown from its warnings on.
+grep -q '^talvix\.sound .* DEFAULT_SEVERITY \[WARNING\]' "$prefix/share/qlogging-categories6/talvix.categories" ||
+  fail "no talvix.sound in share/qlogging-categories6/talvix.categories"
 desktop-file-validate "$prefix/share/applications/talvix.desktop" || fail "desktop-file-validate"
-# The Exec line of one group of the entry.
-group_exec() { sed -n "/^\[$1\]\$/,/^\[/{s/^Exec=//p}" "$prefix/share/applications/talvix.desktop"; }
-exec_line=$(group_exec "Desktop Entry")
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
 [ "$exec_line" = "$prefix/bin/talvix" ] || fail "Exec is '$exec_line', not the installed launcher"
-extras_line=$(group_exec "Desktop Action PlayWithExtras")
-[ "$extras_line" = "$prefix/bin/talvix --extras" ] || fail "Play with Extras runs '$extras_line'"
+action_line=$(sed -n '/^\[Desktop Action statistics\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
+[ "$action_line" = "$prefix/bin/talvix --statistics" ] || fail "the statistics action runs '$action_line'"
+extras_line=$(sed -n '/^\[Desktop Action extras\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
+[ "$extras_line" = "$prefix/bin/talvix --extras" ] || fail "the extras action runs '$extras_line'"
+# The launcher hands its arguments on to the game.
+version_line=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/talvix" --version 2>"$work/version.err") || true
+[[ "$version_line" =~ ^Orvanta\ [0-9.]+$ ]] || fail "talvix --version printed '$version_line' $(cat "$work/version.err")"
 
 start_x
 probe_game "$work/home" "$dir" "$dir/help/TALVIX/41002.html" $exec_line

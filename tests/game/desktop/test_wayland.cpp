@@ -14,6 +14,7 @@
 #include "game/windows/tform2.h"
 
 #include "tests/game/board/boardtest.h"
+#include "tests/game/windows/titlebarbuttons.h"
 #include "tests/support/patience.h"
 
 using namespace common;

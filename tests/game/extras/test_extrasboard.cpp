@@ -9,6 +9,7 @@
 #include "game/access/boardaccessible.h"
 #include "game/extras/extrasconfig.h"
 #include "game/extras/shapedtile.h"
+#include "game/windows/statisticswindow.h"
 #include "tests/game/board/boardtest.h"
 #include "tests/game/rules/drawfixture.h"
 
@@ -154,8 +155,9 @@ class TestExtrasBoard : public QObject {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("Extras") << "Extras1"
-                            << QStringList{"&Quick Pick", "&Play Rounds",    "&Looks", "Steady &Hits", "&Draw Speed",
-                                           "-",           "&Classic Orvanta"};
+                            << QStringList{
+                                   "&Statistics\u2026", "&Quick Pick", "&Play Rounds",    "&Looks", "Steady &Hits",
+                                   "&Draw Speed",       "-",           "&Classic Orvanta"};
     QTest::newRow("Play Rounds") << "PlayRounds1" << QStringList{"5", "10", "20", "50"};
     QTest::newRow("Looks") << "Looks1" << QStringList{"&Original", "&Shapes"};
     QTest::newRow("Draw Speed") << "DrawSpeed1" << QStringList{"&Half", "&Normal", "&Double"};
@@ -198,6 +200,18 @@ class TestExtrasBoard : public QObject {
     QCOMPARE(b->Boxes.Texts(), QStringList{"You must pick at least one spot before starting!"});
     QCOMPARE(Saved(*b).PlayRounds, 10);
     QVERIFY(checked("PlayRounds10") && !checked("PlayRounds20"));
+  }
+
+  // Statistics… opens the round log's statistics window beside the game, once.
+  void statistics() {
+    auto b = WithExtras("Enabled=true\nSteadyHits=false\n");
+    qputenv("XDG_DATA_HOME", b->Config.path().toLocal8Bit());
+    b->Action("Statistics1")->trigger();
+    b->Action("Statistics1")->trigger();
+    const auto windows = b->Form->findChildren<TStatistics*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.first()->isVisible());
+    windows.first()->close();
   }
 
   // Switched off, Q and P are keys like any other, and the classic pace and flashing come back.

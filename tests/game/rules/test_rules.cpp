@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game state, the payout table, the generator and the two draws.
 #include <QTest>
+#include <QTimeZone>
 #include <set>
 
 #include "game/rules/draw.h"
@@ -82,6 +83,25 @@ class TestRules : public QObject {
     QCOMPARE(RandomSeed, 45296789u);
     SeedFromClock(FixedClock({23, 59, 59, 999}));
     QCOMPARE(RandomSeed, 86399999u);
+  }
+
+  void systemClockReadsDateAndTimeOfDayAtOnce() {
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const TimeOfDay t = SystemClock().UtcTimeOfDay();
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    const QDateTime read(QDate(t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second, t.Millisecond),
+                         QTimeZone::utc());
+    QVERIFY2(before <= read && read <= after, qPrintable(read.toString(Qt::ISODateWithMs)));
+  }
+
+  void drawDependsOnTheTimeOfDayAlone() {
+    GameState first, second;
+    const TimeOfDay monday{7, 8, 9, 10, 2026, 12, 21}, tuesday{7, 8, 9, 10, 2026, 12, 22};
+    const TimeOfDay read = DrawNumbers(first, FixedClock(monday));
+    QCOMPARE(read.Day, 21);  // the reading that seeded it, date and all
+    QCOMPARE(SeedOf(read), 25689010u);
+    DrawNumbers(second, FixedClock(tuesday));
+    for (int i = 0; i < BallCount; ++i) QCOMPARE(second.Balls[i].Number, first.Balls[i].Number);
   }
 
   void drawAtTwelveThirtyFour() {

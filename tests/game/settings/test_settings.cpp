@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include "game/settings/settings.h"
+#include "tests/game/settings/settingspaths.h"
 #include "game/settings/settingslog.h"
+#include "tests/support/filebytes.h"
 
 using namespace talvix;
 
@@ -40,16 +42,6 @@ QString Picks(const GameState& s) {
   for (int i = 0; i < SpotCount; ++i)
     if (s.Spots[i] == ssPicked) out += u' ' + QString::number(i + 1);
   return out;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // The whole file a save writes with the given spot keys, in the order of the keys' first writing.
@@ -159,7 +151,7 @@ class TestSettings : public QObject {
     QTest::newRow("spot off the board") << QByteArray("[CurrentGame]\nSpot_#1=81\n")
                                         << QStringList{"Spot_#1=81 is off the board; skipped$"};
     QTest::newRow("folder in the file's place")
-        << QByteArray() << QStringList{"TALVIX.INI is not read: it is not a regular file$"};
+        << QByteArray() << QStringList{"TALVIX.INI is not read: Is a directory$"};
   }
   void warnings() {
     QFETCH(QByteArray, file);

@@ -22,7 +22,9 @@
 
 #include "common/ini/inifile.h"
 #include "game/settings/settings.h"
+#include "tests/game/settings/settingspaths.h"
 #include "tests/support/patience.h"
+#include "tests/support/filebytes.h"
 
 using namespace common;
 using namespace talvix;
@@ -44,16 +46,6 @@ std::pair<int, std::vector<int>> ReadBack(const QString& path) {
 }
 
 // The file's first megabyte, which holds the whole of every file here but the sparse one.
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.read(1 << 20) : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 qint64 ResidentBytes(pid_t pid) {
   QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
   if (!statm.open(QIODevice::ReadOnly)) return 0;
@@ -290,7 +282,7 @@ class TestSettingsFaults : public QObject {
     QCOMPARE(now.st_uid, old.st_uid);
     if (found == Found::Sparse) {
       QCOMPARE(qint64(now.st_size), 100LL << 30);
-      QCOMPARE(ReadAll(target).left(before.size()), before);
+      QCOMPARE(ReadAll(target, before.size()), before);
     } else if (S_ISREG(now.st_mode)) {
       QCOMPARE(ReadAll(target), after.isNull() ? before : after);
     }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <functional>
+#include <utility>
 
 #include "game/windows/webbrowsers.h"
 
@@ -16,9 +18,12 @@ class RecordingBrowsers final : public WebBrowsers {
   QString SecondError = QStringLiteral("No such file or directory");
   QList<QUrl> DefaultCalls;
   QStringList SecondCalls;
+  // Run inside OpenDefault, before it returns: whatever happens while the desktop's opener decides.
+  std::function<void()> WhileOpening;
 
   bool OpenDefault(const QUrl& address) override {
     DefaultCalls << address;
+    if (WhileOpening) std::exchange(WhileOpening, nullptr)();
     return DefaultWorks;
   }
   bool StartSecond(const QString& address, QString* error) override {

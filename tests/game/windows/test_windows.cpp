@@ -30,6 +30,7 @@
 #include "game/rules/payout.h"
 #include "tests/game/windows/controls.h"
 #include "tests/game/windows/recordingbrowsers.h"
+#include "tests/game/windows/titlebarbuttons.h"
 #include "game/windows/taboutbox.h"
 #include "game/windows/tform2.h"
 #include "game/windows/tform3.h"
@@ -215,6 +216,7 @@ class TestWindows : public QObject {
   void webWindowKeysAndClicks();
   void webWindowFailures_data();
   void webWindowFailures();
+  void pressesWhileOpeningDoNothing();
   void secondBrowserGetsAddressAsOneArgument();
   void secondBrowserMissingGivesPlatformMessage();
   void defaultBrowserThroughTheDesktop_data();
@@ -676,6 +678,27 @@ void TestWindows::webWindowFailures() {
   // The same check mark as the OK buttons of the game's own windows.
   QCOMPARE(boxes.OkGlyph, Picture(QStringLiteral("OkGlyph")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
   QVERIFY2(!form.isVisible(), "the window closes after the failure");
+}
+
+// While the opener decides, the window takes no other request: presses of either browser button, by mouse
+// or by key, start nothing, and the window closes once.
+void TestWindows::pressesWhileOpeningDoNothing() {
+  RecordingBrowsers browsers;
+  TForm3 form(nullptr, &browsers);
+  Activate(form);
+  int closings = 0;
+  connect(&form, &QDialog::finished, &form, [&closings] { ++closings; });
+  auto* address = Control<QPushButton>(form, "BitBtn2");
+  browsers.WhileOpening = [&] {
+    for (int press = 0; press < 9; ++press) QTest::mouseClick(address, Qt::LeftButton);
+    QTest::keyClick(address, Qt::Key_Space);
+    Control<QPushButton>(form, "BitBtn1")->click();
+  };
+  QTest::mouseClick(address, Qt::LeftButton);
+  QCOMPARE(browsers.DefaultCalls, QList<QUrl>{QUrl(WebAddress())});
+  QCOMPARE(browsers.SecondCalls, QStringList());
+  QCOMPARE(closings, 1);
+  QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
 // The real second browser, replaced on PATH by a script that writes down its arguments.
