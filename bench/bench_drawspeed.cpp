@@ -10,8 +10,7 @@
 
 #include "game/board/tform1.h"
 #include "game/extras/extrasconfig.h"
-#include "game/rules/draw.h"
-#include "tests/support/virtualscheduler.h"
+#include "tests/game/rules/drawfixture.h"
 
 using namespace talvix;
 
@@ -26,19 +25,6 @@ class FixedDayClock final : public Clock {
   SystemClock Real;
 };
 
-// The first time of day from 9:00 whose draw has no bonus ball: the draw alone, with no spin.
-TimeOfDay PlainDay() {
-  GameState probe;
-  for (int ms = 0;; ++ms) {
-    VirtualScheduler at(0);
-    at.Time = {9, 0, ms / 1000, ms % 1000};
-    DrawNumbers(probe, at);
-    bool bonus = false;
-    for (const DrawnBall& b : probe.Balls) bonus |= b.Number == BonusBall;
-    if (!bonus) return at.Time;
-  }
-}
-
 // One silent round at `speed`, chosen in the Extras menu, with two spots picked that the draw misses and a
 // stake of 1, so that nothing is counted up: its length in ms on `clock`.
 double DrawMs(const Clock& clock, MessagePump* pump, double speed) {
@@ -50,16 +36,7 @@ double DrawMs(const Clock& clock, MessagePump* pump, double speed) {
   QApplication::processEvents();
   GameState& s = form->Rules.State;
   s.SoundOn = false;
-  GameState probe;
-  DrawNumbers(probe, clock);
-  for (int v = 0, picked = 0; v < SpotCount && picked < 2; ++v) {
-    bool drawn = false;
-    for (const DrawnBall& b : probe.Balls) drawn |= b.Number == v;
-    if (!drawn) {
-      s.Spots[static_cast<std::size_t>(v)] = ssPicked;
-      ++picked;
-    }
-  }
+  PickFromDraw(s, clock.UtcTimeOfDay(), 0, 2);
   s.Bet = 1;
   s.Credits -= 1;
   const std::int64_t start = clock.Ticks();
@@ -76,7 +53,7 @@ int main(int argc, char* argv[]) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
-  const TimeOfDay day = PlainDay();
+  const TimeOfDay day = NoBonusTime();
   std::printf("draw speed benchmark (offscreen, real clock; the minimum is the same draw on the virtual clock)\n");
   const struct {
     const char* Name;
