@@ -26,9 +26,9 @@ QStringList Texts(const QList<QAction*>& actions) {
 QString ExtrasFile(const Board& b) { return b.Config.path() + QStringLiteral("/talvix/extras.conf"); }
 ExtrasConfig Saved(const Board& b) { return LoadExtras(QFile::encodeName(ExtrasFile(b))); }
 
-// A board whose extras.conf holds `[Extras]` and `keys` when the window opens.
-std::unique_ptr<Board> WithExtras(const QByteArray& keys) {
-  auto b = std::make_unique<Board>();
+// A board whose extras.conf holds `[Extras]` and `keys` when the window opens (and TALVIX.INI `settings`).
+std::unique_ptr<Board> WithExtras(const QByteArray& keys, const QByteArray& settings = {}) {
+  auto b = std::make_unique<Board>(settings);
   QDir().mkpath(b->Config.path() + QStringLiteral("/talvix"));
   QFile f(ExtrasFile(*b));
   if (f.open(QIODevice::WriteOnly)) f.write("[Extras]\n" + keys);
@@ -257,19 +257,27 @@ class TestExtrasBoard : public QObject {
 
   void playRounds_data() {
     QTest::addColumn<QString>("stop");  // what the player does one second into the first round
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<int>("rounds");
-    QTest::newRow("no stop: all five") << "" << 5;
-    QTest::newRow("Escape") << "Escape" << 1;
-    QTest::newRow("Space") << "Space" << 1;
-    QTest::newRow("a click on the board") << "click" << 1;
-    QTest::newRow("a click on Start") << "Start" << 1;
+    const QByteArray none;
+    QTest::newRow("no stop: all five") << "" << none << none << 5;
+    QTest::newRow("Escape") << "Escape" << none << none << 1;
+    QTest::newRow("Space") << "Space" << none << none << 1;
+    QTest::newRow("a click on the board") << "click" << none << none << 1;
+    QTest::newRow("a click on Start") << "Start" << none << none << 1;
+    QTest::newRow("credits for two more stakes") << "" << none << QByteArray("[CurrentGame]\nCredits=3\n") << 3;
+    QTest::newRow("a loss limit of 2") << "" << QByteArray("LossLimit=2\n") << none << 2;
   }
   // P plays the last chosen number of whole rounds, each at Start's stake; a key or a click during a round
-  // lets that round finish and starts no other. The caption says where the rounds stand, then is restored.
+  // lets that round finish and starts no other, as do credits short of the stake and the loss limit. The
+  // caption says where the rounds stand, then is restored.
   void playRounds() {
     QFETCH(QString, stop);
+    QFETCH(QByteArray, keys);
+    QFETCH(QByteArray, settings);
     QFETCH(int, rounds);
-    auto b = WithExtras("Enabled=true\nSteadyHits=false\nPlayRounds=5\n");
+    auto b = WithExtras("Enabled=true\nSteadyHits=false\nPlayRounds=5\n" + keys, settings);
     b->Pump.Time = NoBonusTime();
     b->Pick({Drawn(*b)[0], NotDrawn(*b)});
     QTest::mouseClick(b->Button("Bet1"), Qt::LeftButton);
