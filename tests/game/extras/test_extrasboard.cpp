@@ -266,6 +266,7 @@ class TestExtrasBoard : public QObject {
     QTest::newRow("Space") << "Space" << none << none << 1;
     QTest::newRow("a click on the board") << "click" << none << none << 1;
     QTest::newRow("a click on Start") << "Start" << none << none << 1;
+    QTest::newRow("the window closed") << "close" << none << none << 1;
     QTest::newRow("credits for two more stakes") << "" << none << QByteArray("[CurrentGame]\nCredits=3\n") << 3;
     QTest::newRow("a loss limit of 2") << "" << QByteArray("LossLimit=2\n") << none << 2;
   }
@@ -284,6 +285,8 @@ class TestExtrasBoard : public QObject {
     b->Pump.After(1000, [&] {
       if (stop == QLatin1String("click"))
         b->Click(QPoint(600, 20));
+      else if (stop == QLatin1String("close"))
+        b->Form->close();
       else if (stop == QLatin1String("Start"))
         QTest::mouseClick(b->Button("StartBtn"), Qt::LeftButton);
       else if (!stop.isEmpty())
@@ -304,6 +307,7 @@ class TestExtrasBoard : public QObject {
     QCOMPARE(b->State().Credits, credits - (rounds - 1));
     QCOMPARE(CountPicks(b->State()), 2);
     QVERIFY(b->Boxes.Seen.empty());
+    QCOMPARE(b->Form->isVisible(), stop != QLatin1String("close"));
     if (!QAccessible::isActive()) QSKIP("no assistive technology is active here to be told");
     QStringList rounding;
     for (const QString& s : Said)
