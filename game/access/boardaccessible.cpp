@@ -48,6 +48,7 @@ enum Phrase {
   phCleared,
   phBorrowed,
   phNewGame,
+  phQuickPick,
   phOutcomeJoint,
 };
 constexpr const char* Phrases[] = {
@@ -73,6 +74,7 @@ constexpr const char* Phrases[] = {
     "picks cleared",
     "borrowed %1",
     "new game",
+    "quick pick: %1",
     ", ",
 };
 static_assert(std::size(Phrases) == phOutcomeJoint + 1);
@@ -525,6 +527,13 @@ void Told(QWidget* board, RoundNews news, std::int64_t value) {
       Announce(board, SayWithCredits(Say(phNewGame), value));
       return;
   }
+}
+
+void QuickPicked(QWidget* board, const std::vector<int>& spots) {
+  if (!Reading(board)) return;
+  QStringList numbers;
+  for (int spot : spots) numbers << QString::number(spot + 1);
+  Announce(board, Say(phQuickPick).arg(numbers.join(QLatin1Char(' '))));
 }
 
 }  // namespace BoardAccess
