@@ -259,6 +259,12 @@ void Game::ClearRoundMarks() {
 
 void Game::ClearBtnClick() {
   if (State.RoundRunning) return;
+  ClearPicks();
+  Window.Tell(rnCleared, 0);
+}
+
+void Game::ClearPicks() {
+  if (State.RoundRunning) return;
   Timer1->SetRunning(false);
   for (int i = 0; i < SpotCount; ++i) {
     SpotState& spot = State.Spot(i);
@@ -270,7 +276,6 @@ void Game::ClearBtnClick() {
   State.Hits = 0;
   PaintSpotsCounter();
   PaintHitsCounter();
-  Window.Tell(rnCleared, 0);
 }
 
 void Game::ReopenDrawnSpots() {
