@@ -5,8 +5,8 @@
 The game's draws are seeded at a fixed time of day, so its first round is the worked example's: spots 2, 22,
 29 and 40 with a bet of 1 hit all four and draw the bonus ball, a win of 50 counted up credit by credit at the
 real pace. Orca listens to every event meanwhile; a flood of them makes it drop events, the outcome's among
-them. Checked: B is heard with the credits it leaves, the round's hits and its outcome are heard, the
-counters send few events while the win is counted up, and C and a borrow from the menu are heard. What Orca
+them. Checked: B is heard with the credits it leaves, the round's hits and its outcome are heard, the game
+sends few events while the win is counted up, and C and a borrow from the menu are heard. What Orca
 says is printed.
 
 Usage: test_spoken_board.py PROGRAM (the game built with the fixed time of day). Exit status 0 when every
@@ -78,10 +78,15 @@ def main(orca, work):
         check("bonus ball" in said, "the bonus ball is heard")
         check(OUTCOME in said, f"the outcome is heard: {OUTCOME}")
         counters = [e for e in events if e[1].startswith("object:text-changed")]
+        # The win is counted up after the last ball has landed in the strip (and the bonus ball's spin).
+        landed = [i for i, e in enumerate(events) if e[1] == "object:property-change:accessible-name"
+                  and (e[2].startswith("ball ") or e[2] == "bonus ball")]
+        count_up = events[landed[-1] + 1:] if landed else events
         print(f"# events on the bus during the round: {len(events)}, of them the counters' text changes: "
-              f"{len(counters)}")
+              f"{len(counters)}; after the last ball landed: {len(count_up)}: {[e[1:] for e in count_up]}")
         # Unheld, the count-up alone changes two counters' texts once per credit, each change two events.
         check(len(counters) <= 24, f"the counters send few events during the round: {len(counters)}")
+        check(landed and len(count_up) <= 20, f"few events on the bus while the win is counted up: {len(count_up)}")
 
         said = heard(["c"], "picks cleared")
         check("picks cleared" in said, "C is heard")
