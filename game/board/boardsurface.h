@@ -59,6 +59,11 @@ class BoardSurface {
   bool CopyToBackingStore(QImage& target, QPoint offset, const QRegion& region) const;
 
  private:
+  // CopyToBackingStore for the rectangles from `begin` to `end`.
+  bool CopyToBackingStore(QImage& target, QPoint offset, const QRect* begin, const QRect* end) const;
+  // Shows `logical` on the screen before returning: copied into the backing store of the viewer's window and
+  // that rectangle flushed, where no child of the viewer covers it; else repainted through the viewer.
+  void ShowNow(const QRect& logical);
   // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
   void ComposeBallSprite(int v);
 
