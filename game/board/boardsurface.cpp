@@ -70,8 +70,10 @@ BoardSurface::BoardSurface(QSize size, qreal ratio)
       LogicalSize(size),
       Pixels(Canvas(size)),
       BallBuffer(Canvas(QSize(31, 31))),
-      FallPicture(Canvas(QSize(31, 62))) {
+      FallPicture(Canvas(QSize(31, 62))),
+      SpotBitmap(Canvas(QSize(48, 32))) {
   SpotShown.fill(-1);
+  NumberWidth.fill(-1);
 }
 
 void BoardSurface::Resize(QSize size, qreal ratio) {
@@ -80,6 +82,8 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
     DeviceRatio = ratio;
     BallBuffer = Canvas(QSize(31, 31));
     FallPicture = Canvas(QSize(31, 62));
+    SpotBitmap = Canvas(QSize(48, 32));
+    NumberWidth.fill(-1);
     BallSprites.clear();
   }
   LogicalSize = size;
@@ -120,19 +124,30 @@ bool BoardSurface::PaintSpot(int index, SpotState look) {
   int& shown = SpotShown[static_cast<std::size_t>(index)];
   if (shown == look) return false;
   shown = look;
-  QImage bitmap = Canvas(QSize(48, 32));
-  QPainter p(&bitmap);
+  SpotBitmap.fill(Qt::black);
+  QPainter p(&SpotBitmap);
   const TileLook* l = TileOf(look);
   if (l) DrawPicture(p, QRect(0, 0, 48, 32), Pic(l->Tile));
   p.setFont(SpotFont());
   const QString text = QString::number(index + 1);
-  const QFontMetrics fm(p.font());
-  const QPoint at(24 - fm.horizontalAdvance(text) / 2, 16 - fm.height() / 2);
-  if (l) DrawBoxedText(p, at, text, l->Number, l->Opaque ? &l->Face : nullptr);
+  const QSize size = NumberSize(p, index, text);
+  const QPoint at(24 - size.width() / 2, 16 - size.height() / 2);
+  if (l) DrawBoxedText(p, at, text, l->Number, l->Opaque ? &l->Face : nullptr, size, NumberAscent);
   p.end();
   const QRect cell = SpotCell(index);
-  Copy(cell.left(), cell.top(), bitmap, QSize(48, 32));
+  Copy(cell.left(), cell.top(), SpotBitmap, QSize(48, 32));
   return true;
+}
+
+QSize BoardSurface::NumberSize(const QPainter& p, int index, const QString& text) {
+  int& width = NumberWidth[static_cast<std::size_t>(index)];
+  if (width < 0) {
+    const QFontMetrics fm(p.font());
+    width = fm.horizontalAdvance(text);
+    NumberHeight = fm.height();
+    NumberAscent = fm.ascent();
+  }
+  return QSize(width, NumberHeight);
 }
 
 void BoardSurface::PaintBallSprite(int v) {

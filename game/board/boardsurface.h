@@ -13,6 +13,7 @@
 
 #include "game/rules/gamestate.h"
 
+class QPainter;
 class QWidget;
 
 namespace talvix {
@@ -64,6 +65,9 @@ class BoardSurface {
   // Shows `logical` on the screen before returning: copied into the backing store of the viewer's window and
   // that rectangle flushed, where no child of the viewer covers it; else repainted through the viewer.
   void ShowNow(const QRect& logical);
+  // The size of spot `index`'s number `text` in the font of `p`, a painter on SpotBitmap: its width and the
+  // font's height, measured at its first paint, as the font's ascent is.
+  QSize NumberSize(const QPainter& p, int index, const QString& text);
   // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
   void ComposeBallSprite(int v);
 
@@ -77,6 +81,12 @@ class BoardSurface {
   QImage BallBuffer;
   // The fall's picture: black above, the falling ball below, made once per ratio.
   QImage FallPicture;
+  // Where a spot is composed before it is copied onto the surface.
+  QImage SpotBitmap;
+  // The spots' numbers' widths, or -1 before their first paint; their font's height and ascent.
+  std::array<int, SpotCount> NumberWidth;
+  int NumberHeight = 0;
+  int NumberAscent = 0;
   // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
   QHash<int, QImage> BallSprites;
 };
