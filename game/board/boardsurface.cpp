@@ -233,14 +233,15 @@ void BoardSurface::ShowNow(const QRect& logical) {
   for (const QObject* child : Viewer->children())
     if (const auto* w = qobject_cast<const QWidget*>(child); w && w->isVisible() && w->geometry().intersects(logical))
       covered = true;
-  QPaintDevice* device = store ? store->paintDevice() : nullptr;
-  if (covered || !handle || !handle->isExposed() || !Viewer->isVisible() || !Viewer->updatesEnabled() || !device ||
-      device->devType() != QInternal::Image) {
+  if (covered || !store || !handle || !handle->isExposed() || !Viewer->isVisible() || !Viewer->updatesEnabled()) {
     Viewer->repaint(logical);
     return;
   }
   store->beginPaint(shown);
-  const bool copied = CopyToBackingStore(*static_cast<QImage*>(device), -at, &logical, &logical + 1);
+  // Asked for only now: under Qt's own scaling, beginPaint makes the image that paints reach anew.
+  QPaintDevice* device = store->paintDevice();
+  const bool copied = device && device->devType() == QInternal::Image &&
+                      CopyToBackingStore(*static_cast<QImage*>(device), -at, &logical, &logical + 1);
   store->endPaint();
   if (copied)
     store->flush(shown, handle);
