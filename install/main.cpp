@@ -5,7 +5,10 @@
 #include "install/installconfig.h"
 #include "install/installdialogs.h"
 #include "install/singleinstance.h"
+#include "install/textfield.h"
 #include "install/tform1.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 
@@ -14,6 +17,7 @@ using namespace install;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  QAccessible::installFactory(TextFieldAccessible);
   common::InstallFonts();
   MessageBoxDialogs dialogs;
   const auto lock = TakeInstanceOrSay(dialogs);

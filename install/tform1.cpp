@@ -13,6 +13,8 @@
 #include "ui_installform.h"
 #include "install/lzexpand.h"
 #include "install/progmancommands.h"
+#include "install/textfield.h"
+#include "common/access/announcer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -89,7 +91,7 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
   Form->Createbutton->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
   connect(Form->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Form->Createbutton, &QPushButton::clicked, this, &TForm1::CreateButtonClick);
-
+  NameForScreenReaders();
   common::CenterOnScreen(this);
 
   DDEClient.OpenAtLoad();
@@ -98,6 +100,19 @@ TForm1::TForm1(const QString& applicationFilePath, const InstallSection& texts, 
 }
 
 TForm1::~TForm1() = default;
+
+// The fields are read by their labels' words, without the colon and the blank the window shows.
+void TForm1::NameForScreenReaders() {
+  Form->Label1->setBuddy(Form->DirName);
+  Form->Label3->setBuddy(Form->GroupTitle);
+  Form->DirName->setAccessibleName(QStringLiteral("Directory"));
+  Form->GroupTitle->setAccessibleName(QStringLiteral("Windows Group"));
+}
+
+void TForm1::SetStatus(const QString& text) {
+  Form->Panel1->setText(text);
+  common::Announce(this, text);
+}
 
 void TForm1::FormCreate(const InstallSection& texts) {
   setWindowTitle(PlainCaption(texts.InstallTitle + QStringLiteral(" Setup")));
@@ -141,7 +156,7 @@ std::optional<QByteArray> TForm1::LookupExpandedName(const QByteArray& source, c
 void TForm1::CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,
                          mode_t attributes) {
   CopyIntoPlace(sourcePath, destPath, attributes, [&] {
-    Form->Panel1->setText(foundName + QStringLiteral(" copied to Hard Drive"));
+    SetStatus(foundName + QStringLiteral(" copied to Hard Drive"));
     repaint();
   });
 }
@@ -202,7 +217,7 @@ void TForm1::CreateButtonClick() {
 
   if (Canceled) {
     Form->Gauge1->hide();
-    Form->Panel1->setText(QStringLiteral("Installation canceled !!"));
+    SetStatus(QStringLiteral("Installation canceled !!"));
     Form->Createbutton->hide();
     Form->BitBtn1->setFocus();
     return;
@@ -243,7 +258,7 @@ void TForm1::CreateGroupAndItems() {
   ItemsCreated = allAccepted;
   if (!ItemsCreated) return;
   Form->Gauge1->setValue(100);
-  Form->Panel1->setText(QStringLiteral("Installation successful !!"));
+  SetStatus(QStringLiteral("Installation successful !!"));
   DDEClient.CloseLink();
   Form->Createbutton->hide();
   Form->BitBtn1->setFocus();

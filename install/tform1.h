@@ -22,6 +22,7 @@ class InstallForm;
 namespace install {
 
 class InstallDialogs;
+class TextField;
 class ProgramManagerLink;
 
 class TForm1 : public QDialog {
@@ -55,6 +56,9 @@ class TForm1 : public QDialog {
   DdeClientConv DDEClient;
 
   void FormCreate(const InstallSection& texts);
+  void NameForScreenReaders();
+  // Shows a line of the status panel and says it to a screen reader.
+  void SetStatus(const QString& text);
   // The bare name's stored name; nullopt when a compressed header claims a name that is not a plain name.
   static std::optional<QByteArray> LookupExpandedName(const QByteArray& source, const QByteArray& foundName);
   void CopyOneFile(const QString& foundName, const QByteArray& sourcePath, const QByteArray& destPath,

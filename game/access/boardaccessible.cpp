@@ -43,6 +43,7 @@ enum Phrase {
   phWin,
   phNoWin,
   phCredits,
+  phQuickPick,
   phOutcomeJoint,
 };
 constexpr const char* Phrases[] = {
@@ -64,6 +65,7 @@ constexpr const char* Phrases[] = {
     "you win %1 credits",
     "no win",
     "credits %1",
+    "quick pick: %1",
     ", ",
 };
 static_assert(std::size(Phrases) == phOutcomeJoint + 1);
@@ -483,6 +485,13 @@ void Told(QWidget* board, RoundNews news, std::int64_t value) {
       return;
     }
   }
+}
+
+void QuickPicked(QWidget* board, const std::vector<int>& spots) {
+  if (!Reading(board)) return;
+  QStringList numbers;
+  for (int spot : spots) numbers << QString::number(spot + 1);
+  Announce(board, Say(phQuickPick).arg(numbers.join(QLatin1Char(' '))));
 }
 
 }  // namespace BoardAccess

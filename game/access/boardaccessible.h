@@ -6,6 +6,7 @@
 // below, which return at once while no assistive technology is active.
 
 #include <cstdint>
+#include <vector>
 
 #include "game/access/boardview.h"
 #include "game/rules/gamestate.h"
@@ -38,6 +39,8 @@ void StripChanged(QWidget* board);
 void FocusMoved(QWidget* board);
 // A moment of the round that painting alone does not tell, said after what the screen reader is saying.
 void Told(QWidget* board, RoundNews news, std::int64_t value);
+// The spots a quick pick chose (0..79, in order), said as the numbers they show.
+void QuickPicked(QWidget* board, const std::vector<int>& spots);
 }  // namespace BoardAccess
 
 }  // namespace talvix

@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <vector>
 
+#include "game/windows/dialogframe.h"
+#include "game/windows/payoffgrid.h"
 #include "game/windows/tform2.h"
 
 namespace talvix {
@@ -31,11 +33,7 @@ class PayoffCell final : public QAccessibleInterface, public QAccessibleTableCel
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::Cell; }
-  QAccessible::State state() const override {
-    QAccessible::State s;
-    s.readOnly = true;
-    return s;
-  }
+  QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override {
     return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
   }
@@ -55,10 +53,11 @@ class PayoffCell final : public QAccessibleInterface, public QAccessibleTableCel
   int Row, Column;
 };
 
-// Every cell is made with the table and kept by its id, so that no valid index ever finds no cell.
-class PayoffTable final : public QAccessibleInterface, public QAccessibleTableInterface {
+// The keyboard's grid, read as the table. Every cell is made with the table and kept by its id, so that no
+// valid index ever finds no cell.
+class PayoffTable final : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
-  explicit PayoffTable(const QAccessibleWidget& window) : Window(window) {
+  explicit PayoffTable(PayoffGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {
     for (int row = 0; row < Size; ++row)
       for (int column = 0; column < Size; ++column) {
         auto* cell = new PayoffCell(*this, row, column);
@@ -70,12 +69,12 @@ class PayoffTable final : public QAccessibleInterface, public QAccessibleTableIn
     for (QAccessible::Id id : Ids) QAccessible::deleteAccessibleInterface(id);
   }
 
-  const TForm2& Form() const { return *static_cast<const TForm2*>(Window.object()); }
+  const PayoffGrid& Grid() const { return *static_cast<const PayoffGrid*>(widget()); }
+  const TForm2& Form() const { return *static_cast<const TForm2*>(widget()->window()); }
+  bool Focused(int row, int column) const {
+    return Grid().hasFocus() && Grid().Row() == row && Grid().Column() == column;
+  }
 
-  bool isValid() const override { return Window.isValid(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return Window.window(); }
-  QAccessibleInterface* parent() const override { return const_cast<QAccessibleWidget*>(&Window); }
   QAccessibleInterface* child(int index) const override {
     return index >= 0 && index < Size * Size ? Cells[static_cast<std::size_t>(index)] : nullptr;
   }
@@ -90,25 +89,26 @@ class PayoffTable final : public QAccessibleInterface, public QAccessibleTableIn
       if (c->rect().contains(x, y)) return c;
     return nullptr;
   }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override {
+    return Grid().hasFocus() ? cellAt(Grid().Row(), Grid().Column()) : nullptr;
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return QStringLiteral("Payoffs");
     if (t == QAccessible::Description) return QStringLiteral("credits paid for a bet of one credit, by spots and hits");
     return {};
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     const QRect r(QPoint(54 + 16, 64), QPoint(54 * Size + 70, 27 * Size + 70 + 20));
-    return QRect(Form().mapToGlobal(r.topLeft()), r.size());
+    return QRect(Form().mapToGlobal(r.topLeft() + ClientOrigin(&Form())), r.size());
   }
-  QAccessible::Role role() const override { return QAccessible::Table; }
   QAccessible::State state() const override {
-    QAccessible::State s;
+    QAccessible::State s = QAccessibleWidget::state();
     s.readOnly = true;
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+    return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
+                                               : QAccessibleWidget::interface_cast(type);
   }
 
   // QAccessibleTableInterface: row r holds r + 1 hits, column c is c + 1 spots.
@@ -140,7 +140,6 @@ class PayoffTable final : public QAccessibleInterface, public QAccessibleTableIn
   static QString Hits(int n) { return n == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(n); }
 
  private:
-  const QAccessibleWidget& Window;
   std::vector<PayoffCell*> Cells;
   std::vector<QAccessible::Id> Ids;
 };
@@ -160,33 +159,21 @@ QString PayoffCell::text(QAccessible::Text t) const {
 QRect PayoffCell::rect() const {
   const QRect local = Table.Form().CellRect(Column + 1, Row + 1);
   if (local.isEmpty()) return {};
-  return QRect(Table.Form().mapToGlobal(local.topLeft()), local.size());
+  return QRect(Table.Form().mapToGlobal(local.topLeft() + ClientOrigin(&Table.Form())), local.size());
 }
 
-// The window's own controls, and the table after them.
-class PayoffWindow final : public QAccessibleWidget {
- public:
-  explicit PayoffWindow(TForm2* form) : QAccessibleWidget(form, QAccessible::Dialog) {
-    TableId = QAccessible::registerAccessibleInterface(Grid = new PayoffTable(*this));
-  }
-  ~PayoffWindow() override { QAccessible::deleteAccessibleInterface(TableId); }
+QAccessible::State PayoffCell::state() const {
+  QAccessible::State s;
+  s.readOnly = true;
+  s.focusable = true;
+  s.focused = Table.Focused(Row, Column);
+  return s;
+}
 
-  int childCount() const override { return QAccessibleWidget::childCount() + 1; }
-  QAccessibleInterface* child(int index) const override {
-    return index == QAccessibleWidget::childCount() ? Grid : QAccessibleWidget::child(index);
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    return child == Grid ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
-  }
-
- private:
-  PayoffTable* Grid = nullptr;
-  QAccessible::Id TableId = 0;
-};
 }  // namespace
 
 QAccessibleInterface* PayoffAccessible(const QString& key, QObject* object) {
-  if (key == QLatin1String("talvix::TForm2")) return new PayoffWindow(static_cast<TForm2*>(object));
+  if (key == QLatin1String("talvix::PayoffGrid")) return new PayoffTable(static_cast<PayoffGrid*>(object));
   return nullptr;
 }
 

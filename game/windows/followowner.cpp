@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/windows/followowner.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWindowStateChangeEvent>
 #include <QPointer>
@@ -23,6 +24,7 @@ class OwnerFollower final : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == Window && event->type() == QEvent::Hide && !event->spontaneous()) GiveBackKeyboard();
     if (event->type() != QEvent::WindowStateChange || !Owner || !Window->isVisible()) return false;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool was = change->oldState() & Qt::WindowMinimized;
@@ -37,6 +39,16 @@ class OwnerFollower final : public QObject {
   }
 
  private:
+  // A window closed while it held the keyboard hands it to its owner's window at once. Left to the window
+  // manager, the keyboard may go to a window that is closing in the same moment (a message box's owner that
+  // closes after it), and then to no window at all.
+  void GiveBackKeyboard() {
+    if (!Owner || !Owner->isVisible() || Owner->isMinimized()) return;
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != Window) return;
+    Owner->activateWindow();
+  }
+
   QWidget* Window;
   QPointer<QWidget> Owner;
 };

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/access/announcer.h"
 #include "common/files/files.h"
 #include "common/windows/placement.h"
 #include "game/windows/dialogframe.h"
@@ -157,6 +158,14 @@ HelpViewer::HelpViewer(QWidget* owner)
   connect(Form->Browser, &QTextBrowser::forwardAvailable, Form->ForwardBtn, &QPushButton::setEnabled);
   connect(Form->Browser, &QTextBrowser::anchorClicked, this, &HelpViewer::LinkClicked);
   connect(Form->Browser, &QTextBrowser::sourceChanged, this, &HelpViewer::PageChanged);
+  ReadableByScreenReaders();
+}
+
+// A screen reader reads a page where its caret is, line by line as the arrows move it; without one the page
+// keeps no caret, and the arrows scroll it.
+void HelpViewer::ReadableByScreenReaders() {
+  if (!common::AccessActive()) return;
+  Form->Browser->setTextInteractionFlags(Form->Browser->textInteractionFlags() | Qt::TextSelectableByKeyboard);
 }
 
 HelpViewer::~HelpViewer() = default;

@@ -65,6 +65,7 @@ class HelpViewer final : public QWidget {
   std::unique_ptr<Ui::HelpViewer> Form;
 
   void LinkClicked(const QUrl& link);
+  void ReadableByScreenReaders();
   // The file `file` when it is a regular file inside Folder and not larger than any real page needs; else
   // nothing, with the reason in *why.
   std::optional<QByteArray> Read(const QString& file, QString* why) const;

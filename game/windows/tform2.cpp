@@ -13,6 +13,7 @@
 #include "game/art/art.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/helpviewer.h"
+#include "game/windows/payoffgrid.h"
 #include "game/rules/payout.h"
 #include "ui_tform2.h"
 
@@ -66,10 +67,17 @@ TForm2::TForm2(QPoint startPosition, QWidget* parent)
   Form->BitBtn1->setFocus();
   connect(Form->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(Form->BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+  AddKeyboardGrid();
   FitForDesktop(this);
 }
 
 TForm2::~TForm2() = default;
+
+// Last in the tab order, after Help.
+void TForm2::AddKeyboardGrid() {
+  Grid = new PayoffGrid(this);
+  setTabOrder(Form->BitBtn2, Grid);
+}
 
 void TForm2::FormPaint(QPainter& canvas) const {
   const QFont heading = [this] {
@@ -117,6 +125,8 @@ QRect TForm2::CellRect(int spots, int hits) const {
   const int width = metrics.horizontalAdvance(text);
   return QRect(54 * spots + 70 - width, CellTop(spots, hits), width, metrics.height());
 }
+
+QRect TForm2::CellBox(int spots, int hits) { return QRect(54 * spots + 70 - 52, CellTop(spots, hits) - 2, 55, 21); }
 
 void TForm2::FormActivate() { move(StartPosition); }
 

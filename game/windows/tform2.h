@@ -15,6 +15,8 @@ class TForm2;
 
 namespace talvix {
 
+class PayoffGrid;
+
 class TForm2 final : public QDialog {
   Q_OBJECT
  public:
@@ -30,6 +32,8 @@ class TForm2 final : public QDialog {
   // exceed spots) and the box of that text in client pixels (empty for nothing).
   static QString CellText(int spots, int hits);
   QRect CellRect(int spots, int hits) const;
+  // The whole box of that cell, shown or empty, in client pixels: where the keyboard's cell cursor frames it.
+  static QRect CellBox(int spots, int hits);
   // Moves the window's outer top-left corner to the start position.
   void FormActivate();
   void BitBtn2Click();
@@ -44,8 +48,10 @@ class TForm2 final : public QDialog {
   // The controls, laid out in tform2.ui: Image3, Label2, Image1, Image2, Label1, BitBtn1 (OK) and BitBtn2
   // (Help).
   std::unique_ptr<Ui::TForm2> Form;
+  PayoffGrid* Grid = nullptr;
 
   void PlaceOnFirstActivation();
+  void AddKeyboardGrid();
 
   QPoint StartPosition;
   bool ActivatePending = false;

@@ -15,11 +15,12 @@ tool of the stack is missing.
 import configparser
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+from orcaspeech import stop
 
 INNER = "TALVIX_SCREEN_READER_INNER"
 PICKS = [31, 32, 33, 34, 35, 36, 37, 38, 39]  # nine, so that one more can be picked from the keyboard
@@ -85,37 +86,6 @@ def outer(program):
 
 
 # ---------------------------------------------------------------- inner: the accessibility bus and the game
-
-def descendants(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            if ppid == pid:
-                found += [int(entry)] + descendants(int(entry))
-    return found
-
-
-def stop(process):
-    """Stops a process we started, and the processes it started, by their PIDs."""
-    if process is None or process.poll() is not None:
-        return
-    for pid in reversed(descendants(process.pid)):
-        try:
-            os.kill(pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-    process.terminate()
-    try:
-        process.wait(10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
 
 def pump(seconds):
     ctx = GLib.MainContext.default()

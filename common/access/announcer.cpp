@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/access/announcer.h"
+#include "common/access/announcer.h"
 
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-namespace talvix {
+namespace common {
 
 namespace {
 // Kept for the program's lifetime and never removed: Qt's list of observers may be gone before it at exit.
@@ -105,4 +105,4 @@ void Announce(QObject* context, const QString& text) {
 
 #endif
 
-}  // namespace talvix
+}  // namespace common
