@@ -283,7 +283,13 @@ bool BoardSurface::CopyToBackingStore(QImage& target, QPoint offset, const QRegi
 bool BoardSurface::CopyToBackingStore(QImage& target, QPoint offset, const QRect* begin, const QRect* end) const {
   const RectSpan region{begin, end};
   const qreal ratio = DeviceRatio;
-  if (target.format() != Pixels.format() || target.devicePixelRatio() != ratio || ratio != qRound(ratio)) return false;
+  // The surface's pixels are opaque, 0xffRRGGBB, and read the same in the formats with alpha of that layout,
+  // which some backing stores have (X11's).
+  const QImage::Format format = target.format();
+  const bool sameLayout =
+      format == Pixels.format() || (Pixels.format() == QImage::Format_RGB32 &&
+                                    (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32));
+  if (!sameLayout || target.devicePixelRatio() != ratio || ratio != qRound(ratio)) return false;
   const int r = qRound(ratio);
   const QRect covered(QPoint(0, 0), Pixels.deviceIndependentSize().toSize());
   const QRect into = target.rect();

@@ -57,10 +57,10 @@ class BoardSurface {
   void PaintFallStep(int x, int top);
   void PaintBonusFrame(int slot, int frame);
 
-  // Where a paint goes straight into `target`, an image of the surface's format and of a whole ratio (the
-  // window's backing store), at `offset` from the widget, the region's rectangles are copied onto it row by
-  // row, spared the set-up of a painter; false, with nothing copied, where not, or where the surface does
-  // not cover the region.
+  // Where a paint goes straight into `target`, an image of the surface's format (or that layout with alpha) and of a
+  // whole ratio (the window's backing store), at `offset` from the widget, the region's rectangles are copied onto it
+  // row by row, spared the set-up of a painter; false, with nothing copied, where not, or where the surface does not
+  // cover the region.
   bool CopyToBackingStore(QImage& target, QPoint offset, const QRegion& region) const;
 
  private:
