@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board/tform1.h"
 
+#include <QApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 
 #include "common/windows/placement.h"
 #include "game/access/announcer.h"
@@ -49,6 +51,20 @@ int VirtualKey(int key) {
 
 // The folder of the running program, where its sounds and help files lie.
 QString RunningProgramDir() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+
+// A menu bar whose title under the keyboard shows while the bar holds the keyboard (after Alt alone, or
+// the arrows between titles). Styles that highlight a title only while its menu is open (Fusion among
+// them) draw it as open then; without the keyboard the bar looks as the style draws it.
+class KeyboardMenuBar final : public QMenuBar {
+ public:
+  using QMenuBar::QMenuBar;
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+    QMenuBar::initStyleOption(option, action);
+    if (hasFocus() && (option->state & QStyle::State_Selected)) option->state |= QStyle::State_Sunken;
+  }
+};
 }  // namespace
 
 const TForm1::ButtonRow TForm1::Buttons[] = {
@@ -89,7 +105,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-  MainMenu1 = new QMenuBar(this);
+  MainMenu1 = new KeyboardMenuBar(this);
   Menu->setupUi(MainMenu1);
   // A form gives a separator no name; these two carry theirs.
   Menu->N3->setSeparator(true);
@@ -184,19 +200,33 @@ void TForm1::FormCreate() {
 
 void TForm1::BindMenu() {
   connect(Menu->NewGame1, &QAction::triggered, this, &TForm1::NewGame1Click);
-  connect(Menu->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(Menu->Sound1, &QAction::triggered, this, &TForm1::Sound1Click);
   connect(Menu->N10001, &QAction::triggered, this, &TForm1::N10001Click);
   connect(Menu->N1001, &QAction::triggered, this, &TForm1::N1001Click);
   connect(Menu->N101, &QAction::triggered, this, &TForm1::N101Click);
   connect(Menu->N11, &QAction::triggered, this, &TForm1::N11Click);
-  connect(Menu->Winnings1, &QAction::triggered, this, &TForm1::Winnings1Click);
-  connect(Menu->ViewPayoffs1, &QAction::triggered, this, &TForm1::ViewPayoffs1Click);
-  connect(Menu->About1, &QAction::triggered, this, &TForm1::About1Click);
-  connect(Menu->KenoManual1, &QAction::triggered, this, &TForm1::KenoManual1Click);
-  connect(Menu->BrivantCatalog1, &QAction::triggered, this, &TForm1::BrivantCatalog1Click);
-  connect(Menu->FreeCD1, &QAction::triggered, this, &TForm1::FreeCD1Click);
-  connect(Menu->SecureOnlineOrders1, &QAction::triggered, this, &TForm1::SecureOnlineOrders1Click);
+  // The commands that may open a window. A screen reader's press of a menu item waits for the item's answer,
+  // which a modal window would hold back until it closes: while an assistive technology is active they run
+  // from the event loop once the press has returned, and, as for a click, not while a modal window is open.
+  const auto opening = [this](QAction* item, void (TForm1::*command)()) {
+    connect(item, &QAction::triggered, this, [this, command] {
+      if (!AccessActive()) return (this->*command)();
+      QMetaObject::invokeMethod(
+          this,
+          [this, command] {
+            if (!QApplication::activeModalWidget()) (this->*command)();
+          },
+          Qt::QueuedConnection);
+    });
+  };
+  opening(Menu->Exit1, &TForm1::Exit1Click);
+  opening(Menu->Winnings1, &TForm1::Winnings1Click);
+  opening(Menu->ViewPayoffs1, &TForm1::ViewPayoffs1Click);
+  opening(Menu->About1, &TForm1::About1Click);
+  opening(Menu->KenoManual1, &TForm1::KenoManual1Click);
+  opening(Menu->BrivantCatalog1, &TForm1::BrivantCatalog1Click);
+  opening(Menu->FreeCD1, &TForm1::FreeCD1Click);
+  opening(Menu->SecureOnlineOrders1, &TForm1::SecureOnlineOrders1Click);
 }
 
 // ---- the surface ----
