@@ -60,7 +60,8 @@ int main(int argc, char* argv[]) {
   // Qt asks a factory only if it is installed after the application exists.
   InstallAccessibility();
   if (options.isSet(QStringLiteral("statistics"))) return RunStatistics();
-  RoundLog Log;  // outlives the window, which records every settled round in it
+  // Outlives the window, which records every settled round in it.
+  RoundLog Log(RoundLogPath(), RoundLog::OpenWhenWritten);
   TForm1 Form1;
   // Each round goes into the log, then into the statistics window if one is open beside the game.
   StatisticsFollower follower(Log, &Form1);
