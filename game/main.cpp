@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QPixmap>
 #include <cstring>
 
 #include "game/art/art.h"
@@ -56,7 +55,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   NameTheProgram();
   options.process(app);
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
+  QApplication::setWindowIcon(ProgramIcon());
   common::InstallFonts();
   // Qt asks a factory only if it is installed after the application exists.
   InstallAccessibility();
