@@ -44,8 +44,9 @@ class XServer {
     Server.start(QStringLiteral("Xvfb"),
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                   QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                  // Only an abstract socket, which no other server that ends can remove.
-                  QStringLiteral("-nolisten"), QStringLiteral("unix")});
+                  // Only an abstract socket, which no other server that ends can remove; and no reset when
+                  // the last client leaves, in which the next one may fail to connect.
+                  QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset")});
     if (!Server.waitForStarted(StepMs)) return;
     const QDeadlineTimer deadline(StepMs);
     while (!Server.canReadLine() && !deadline.hasExpired() && Server.state() == QProcess::Running)

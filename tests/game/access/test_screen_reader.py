@@ -57,7 +57,9 @@ def outer(program):
     os.mkdir(config)
     rfd, wfd = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                             "-nolisten", "unix"],  # only an abstract socket, which no other server can remove
+                             # only an abstract socket, which no other server can remove, and no reset when the
+                             # last client leaves, in which the next one may fail to connect
+                             "-nolisten", "unix", "-noreset"],
                             pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(wfd)
     display = b""

@@ -29,10 +29,13 @@ x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 # start_x [SCREEN]: starts Xvfb on a display it finds free itself, its screen SCREEN (1024x768x24 unless
 # given), and exports DISPLAY. Its only socket is an abstract one, which ends with the server: a server of
 # another test that ends as this one starts on the same number would otherwise remove this one's socket
-# file with its own, and leave it unreachable.
+# file with its own, and leave it unreachable. It never resets: by default a server starts over when its
+# last client leaves, as the first probe below does, and a client that comes in the meantime may fail to connect.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -nolisten unix 3>"$work/display" >/dev/null 2>&1 &
-  pids+=($!)
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -nolisten unix -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  pids+=($xvfb_pid)
   wait_for test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
   # The number is written as the server starts listening; wait until it answers a client.
@@ -98,7 +101,9 @@ start_wm() {
       sleep 0.1
     done
   done
-  cat "$work/$name.log"; fail "$name did not start"
+  cat "$work/$name.log"
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "$name did not start: the X server has ended"; }
+  fail "$name did not start"
 }
 
 # openbox, which frames every window with all its buttons whatever its hints.
