@@ -515,7 +515,9 @@ void HelpPage::Add(QTextFrame* frame, std::vector<QAccessibleInterface*>& into) 
     if (!block.isValid() || block.text().trimmed().isEmpty()) continue;
     const QAccessible::Role role =
         block.blockFormat().headingLevel() > 0 ? QAccessible::Heading : QAccessible::Paragraph;
-    auto* part = new Part(*this, const_cast<HelpPage*>(this), role, block.position(), block.position() + block.length(),
+    // A block's range holds its line break, but for the last block, which ends where the page ends.
+    auto* part = new Part(*this, const_cast<HelpPage*>(this), role, block.position(),
+                          std::min(block.position() + block.length(), Stop()),
                           Document().documentLayout()->blockBoundingRect(block));
     Ids.push_back(QAccessible::registerAccessibleInterface(part));
     Caretable.push_back(part);
