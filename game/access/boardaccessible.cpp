@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
@@ -44,6 +45,11 @@ enum Phrase {
   phWin,
   phNoWin,
   phCredits,
+  phStaked,
+  phCleared,
+  phBorrowed,
+  phNewGame,
+  phQuickPick,
   phOutcomeJoint,
 };
 constexpr const char* Phrases[] = {
@@ -65,12 +71,21 @@ constexpr const char* Phrases[] = {
     "you win %1 credits",
     "no win",
     "credits %1",
+    "bet %1",
+    "picks cleared",
+    "borrowed %1",
+    "new game",
+    "quick pick: %1",
     ", ",
 };
 static_assert(std::size(Phrases) == phOutcomeJoint + 1);
 
 QString Say(Phrase phrase) { return QLatin1String(Phrases[phrase]); }
 QString Say(Phrase phrase, std::int64_t n) { return Say(phrase).arg(n); }
+// A command's phrase followed by the credits it leaves ("bet 1, credits 999").
+QString SayWithCredits(const QString& said, std::int64_t credits) {
+  return said + Say(phOutcomeJoint) + Say(phCredits, credits);
+}
 
 // The mark's phrase, or none.
 QString SayMark(SpotMark mark) {
@@ -85,6 +100,18 @@ QString SayMark(SpotMark mark) {
       return Say(phBonusHit);
   }
   return {};
+}
+
+// Runs `click` from the event loop, as a click would run: a screen reader waits for no round and no modal
+// box it opens; and, as for a click, nothing happens while a modal window is open.
+template <typename Click>
+void ClickLater(QObject* context, Click click) {
+  QMetaObject::invokeMethod(
+      context,
+      [click] {
+        if (!QApplication::activeModalWidget()) click();
+      },
+      Qt::QueuedConnection);
 }
 
 // The view of each board widget, for as long as the widget lives.
@@ -230,6 +257,9 @@ class BoardAccessible final : public QAccessibleWidget {
   std::array<std::pair<bool, QString>, SpotCount> SentSpot;
   std::array<QString, CounterCount> SentCounter;
   std::array<QString, BallCount> SentBall;
+  // While a win is counted up the counters change once per credit, faster than a screen reader takes
+  // events before it drops them (the round's outcome among them): their changes are told once, at its end.
+  bool CountingUp = false;
 
  private:
   // The picture buttons in the order the window made them.
@@ -346,11 +376,9 @@ QString BoardPart::Shown() const { return Board.View.CounterShown(CounterKind(In
 
 void BoardPart::doAction(const QString& name) {
   if (name != toggleAction()) return;
-  // Later, from the event loop: a click may open a notice, and the screen reader waits for no modal box.
   BoardView* view = &Board.View;
   const int index = Index;
-  QMetaObject::invokeMethod(
-      Board.Widget(), [view, index] { view->ToggleSpot(index); }, Qt::QueuedConnection);
+  ClickLater(Board.Widget(), [view, index] { view->ToggleSpot(index); });
 }
 
 class ButtonAccessible final : public QAccessibleWidget {
@@ -358,11 +386,8 @@ class ButtonAccessible final : public QAccessibleWidget {
   ButtonAccessible(QWidget* widget, ButtonView& button) : QAccessibleWidget(widget, QAccessible::Button), B(button) {}
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {
-    // Queued: a press may play a whole round, and the screen reader waits for no round.
     ButtonView* button = &B;
-    if (name == pressAction())
-      QMetaObject::invokeMethod(
-          widget(), [button] { button->Press(); }, Qt::QueuedConnection);
+    if (name == pressAction()) ClickLater(widget(), [button] { button->Press(); });
   }
   QStringList keyBindingsForAction(const QString& name) const override {
     return name == pressAction() ? QStringList{B.Keys()} : QStringList{};
@@ -424,7 +449,7 @@ void SpotChanged(QWidget* board, int index) {
 
 void CounterChanged(QWidget* board, CounterKind counter) {
   BoardAccessible* b = Reading(board);
-  if (!b) return;
+  if (!b || b->CountingUp) return;
   QString& sent = b->SentCounter[static_cast<std::size_t>(counter)];
   const QString now = b->View.CounterShown(counter);
   if (now == sent) return;
@@ -473,6 +498,13 @@ void Told(QWidget* board, RoundNews news, std::int64_t value) {
     case rnBonusSpot:
       if (value >= 0) Announce(board, Say(phBonusHitOn, value + 1));
       return;
+    case rnCountUpBegins:
+      b->CountingUp = true;
+      return;
+    case rnCountUpEnds:
+      b->CountingUp = false;
+      for (int c = 0; c < CounterCount; ++c) CounterChanged(board, CounterKind(c));
+      return;
     case rnSettled: {
       QStringList parts{s.Hits == 1 ? Say(phOneHit) : Say(phHits, s.Hits)};
       if (s.BonusDrawn) {
@@ -484,7 +516,26 @@ void Told(QWidget* board, RoundNews news, std::int64_t value) {
       Announce(board, parts.join(Say(phOutcomeJoint)));
       return;
     }
+    case rnStaked:
+      Announce(board, SayWithCredits(Say(phStaked, value), s.Credits));
+      return;
+    case rnCleared:
+      Announce(board, Say(phCleared));
+      return;
+    case rnBorrowed:
+      Announce(board, SayWithCredits(Say(phBorrowed, value), s.Credits));
+      return;
+    case rnNewGame:
+      Announce(board, SayWithCredits(Say(phNewGame), value));
+      return;
   }
+}
+
+void QuickPicked(QWidget* board, const std::vector<int>& spots) {
+  if (!Reading(board)) return;
+  QStringList numbers;
+  for (int spot : spots) numbers << QString::number(spot + 1);
+  Announce(board, Say(phQuickPick).arg(numbers.join(QLatin1Char(' '))));
 }
 
 }  // namespace BoardAccess

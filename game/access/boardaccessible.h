@@ -6,6 +6,7 @@
 // below, which return at once while no assistive technology is active.
 
 #include <cstdint>
+#include <vector>
 
 #include "game/access/boardview.h"
 #include "game/rules/gamestate.h"
@@ -36,8 +37,11 @@ void BallChanged(QWidget* board, int slot);
 void StripChanged(QWidget* board);
 // The spot cursor moved, showed or hid: the focus is on its spot, or on the board itself.
 void FocusMoved(QWidget* board);
-// A moment of the round that painting alone does not tell, said after what the screen reader is saying.
+// A moment of the game that painting alone does not tell, said after what the screen reader is saying; from
+// a count-up's beginning to its end the counters' changes are held back and told once, at its end.
 void Told(QWidget* board, RoundNews news, std::int64_t value);
+// The spots a quick pick chose (0..79, in order), said as the numbers they show.
+void QuickPicked(QWidget* board, const std::vector<int>& spots);
 }  // namespace BoardAccess
 
 }  // namespace talvix

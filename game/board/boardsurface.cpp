@@ -34,6 +34,25 @@ const TileLook* TileOf(SpotState look) {
   return look <= ssBonusHit ? &looks[look] : nullptr;
 }
 
+// The classic look whose tile a Shapes look marks, and whose number colours it keeps.
+SpotState MarkedLook(SpotLook look) {
+  switch (look) {
+    case SpotLook::Open:
+      return ssOpen;
+    case SpotLook::Picked:
+    case SpotLook::Hit:
+      return ssPicked;
+    case SpotLook::Drawn:
+      return ssDrawn;
+    case SpotLook::BonusHit:
+      return ssBonusHit;
+  }
+  return ssOpen;
+}
+
+// What SpotShown holds for a cell in a Shapes look: above every classic look.
+constexpr int ShapedShown = 16;
+
 // Copies `picture` opaquely onto `image` with its top-left corner at logical (x, y), row by row, where
 // it covers `logical` in whole device pixels of the same format and ratio: the copy of every frame of
 // the fall, spared the set-up of a painter, which costs more than the copy. False where it cannot.
@@ -73,6 +92,7 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
     BallBuffer = Canvas(QSize(31, 31));
     FallPicture = Canvas(QSize(31, 62));
     BallSprites.clear();
+    ShapedTiles.fill(QImage());
   }
   LogicalSize = size;
   Pixels = Canvas(size);
@@ -106,16 +126,23 @@ void BoardSurface::Copy(int x, int y, const QImage& picture, QSize logical) {
   Update(QRect(QPoint(x, y), logical));
 }
 
-bool BoardSurface::PaintSpot(int index, SpotState look) {
+bool BoardSurface::PaintSpot(int index, SpotState look, std::optional<SpotLook> shaped) {
   // A round begins by painting every spot in its look, most of them in the look they already show: 80
   // numbers would be laid out anew for nothing.
   int& shown = SpotShown[static_cast<std::size_t>(index)];
-  if (shown == look) return false;
-  shown = look;
+  const int wanted = shaped ? ShapedShown + static_cast<int>(*shaped) : look;
+  if (shown == wanted) return false;
+  shown = wanted;
   QImage bitmap = Canvas(QSize(48, 32));
   QPainter p(&bitmap);
-  const TileLook* l = TileOf(look);
-  if (l) DrawPicture(p, QRect(0, 0, 48, 32), Pic(l->Tile));
+  const TileLook* l = TileOf(shaped ? MarkedLook(*shaped) : look);
+  if (shaped) {
+    QImage& tile = ShapedTiles[static_cast<std::size_t>(*shaped)];
+    if (tile.isNull()) tile = ShapedTile(*shaped, DeviceRatio);
+    DrawPicture(p, QRect(0, 0, 48, 32), tile);
+  } else if (l) {
+    DrawPicture(p, QRect(0, 0, 48, 32), Pic(l->Tile));
+  }
   p.setFont(SpotFont());
   const QString text = QString::number(index + 1);
   const QFontMetrics fm(p.font());

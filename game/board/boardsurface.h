@@ -10,7 +10,9 @@
 #include <QRegion>
 #include <QSize>
 #include <array>
+#include <optional>
 
+#include "game/extras/shapedtile.h"
 #include "game/rules/gamestate.h"
 
 class QWidget;
@@ -42,8 +44,10 @@ class BoardSurface {
   // Copies `picture` onto the surface to cover `logical` at (x, y).
   void Copy(int x, int y, const QImage& picture, QSize logical);
 
-  // Paints spot `index` in `look`; false, with nothing painted, where the cell shows that look already.
-  bool PaintSpot(int index, SpotState look);
+  // Paints spot `index` in `look`; with `shaped`, on that Shapes tile instead of the classic one, its
+  // number in the colours of the classic look whose tile it marks. False, with nothing painted, where the
+  // cell shows that look already.
+  bool PaintSpot(int index, SpotState look, std::optional<SpotLook> shaped = std::nullopt);
   // Composes ball value 0..80, or EmptySlot, in BallBuffer.
   void PaintBallSprite(int v);
   // Strip slot `slot` showing ball value `v` (0..80, or EmptySlot).
@@ -74,6 +78,8 @@ class BoardSurface {
   QImage FallPicture;
   // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
   QHash<int, QImage> BallSprites;
+  // The Shapes tiles drawn so far at the surface's ratio, by SpotLook.
+  std::array<QImage, 5> ShapedTiles;
 };
 
 }  // namespace talvix

@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board/tform1.h"
 
+#include <QApplication>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 
 #include "common/windows/placement.h"
+#include "game/access/announcer.h"
 #include "game/access/boardaccessible.h"
 #include "game/art/art.h"
 #include "game/board/clientarea.h"
+#include "game/extras/playrounds.h"
+#include "game/extras/reducedmotion.h"
 #include "game/windows/dialogframe.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
@@ -21,6 +28,7 @@
 #include "game/board/picturebutton.h"
 #include "game/settings/settings.h"
 #include "game/sound/sounds.h"
+#include "game/windows/statisticsentry.h"
 #include "game/windows/taboutbox.h"
 #include "game/windows/tform2.h"
 #include "game/windows/tform3.h"
@@ -43,6 +51,20 @@ int VirtualKey(int key) {
 
 // The folder of the running program, where its sounds and help files lie.
 QString RunningProgramDir() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+
+// A menu bar whose title under the keyboard shows while the bar holds the keyboard (after Alt alone, or
+// the arrows between titles). Styles that highlight a title only while its menu is open (Fusion among
+// them) draw it as open then; without the keyboard the bar looks as the style draws it.
+class KeyboardMenuBar final : public QMenuBar {
+ public:
+  using QMenuBar::QMenuBar;
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+    QMenuBar::initStyleOption(option, action);
+    if (hasFocus() && (option->state & QStyle::State_Selected)) option->state |= QStyle::State_Sunken;
+  }
+};
 }  // namespace
 
 const TForm1::ButtonRow TForm1::Buttons[] = {
@@ -83,7 +105,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-  MainMenu1 = new QMenuBar(this);
+  MainMenu1 = new KeyboardMenuBar(this);
   Menu->setupUi(MainMenu1);
   // A form gives a separator no name; these two carry theirs.
   Menu->N3->setSeparator(true);
@@ -104,7 +126,10 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
     this->*b.Button = button;
     button->setAccessibleName(QLatin1String(b.Caption));
     button->SetKeys(QLatin1String(b.Keys));
-    connect(button, &PictureButton::Click, this, b.Click);
+    connect(button, &PictureButton::Click, this, [this, &b] {
+      StopRounds();
+      (this->*b.Click)();
+    });
     connect(button, &PictureButton::MouseMove, this, [this, &b] { LightButton(b); });
   }
   ShowButtonPictures();
@@ -164,24 +189,44 @@ void TForm1::FormCreate() {
       return QPoint(StartLeft, StartTop);
     });
   Menu->Sound1->setChecked(s.SoundOn);
+  ExtrasPath = ExtrasConfigPath();
+  Extras = LoadExtras(ExtrasPath);
+  if (Extras.Enabled) {
+    BuildExtrasMenu();
+    ApplyExtras();
+  }
   setUpdatesEnabled(true);
 }
 
 void TForm1::BindMenu() {
   connect(Menu->NewGame1, &QAction::triggered, this, &TForm1::NewGame1Click);
-  connect(Menu->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(Menu->Sound1, &QAction::triggered, this, &TForm1::Sound1Click);
   connect(Menu->N10001, &QAction::triggered, this, &TForm1::N10001Click);
   connect(Menu->N1001, &QAction::triggered, this, &TForm1::N1001Click);
   connect(Menu->N101, &QAction::triggered, this, &TForm1::N101Click);
   connect(Menu->N11, &QAction::triggered, this, &TForm1::N11Click);
-  connect(Menu->Winnings1, &QAction::triggered, this, &TForm1::Winnings1Click);
-  connect(Menu->ViewPayoffs1, &QAction::triggered, this, &TForm1::ViewPayoffs1Click);
-  connect(Menu->About1, &QAction::triggered, this, &TForm1::About1Click);
-  connect(Menu->KenoManual1, &QAction::triggered, this, &TForm1::KenoManual1Click);
-  connect(Menu->BrivantCatalog1, &QAction::triggered, this, &TForm1::BrivantCatalog1Click);
-  connect(Menu->FreeCD1, &QAction::triggered, this, &TForm1::FreeCD1Click);
-  connect(Menu->SecureOnlineOrders1, &QAction::triggered, this, &TForm1::SecureOnlineOrders1Click);
+  // The commands that may open a window. A screen reader's press of a menu item waits for the item's answer,
+  // which a modal window would hold back until it closes: while an assistive technology is active they run
+  // from the event loop once the press has returned, and, as for a click, not while a modal window is open.
+  const auto opening = [this](QAction* item, void (TForm1::*command)()) {
+    connect(item, &QAction::triggered, this, [this, command] {
+      if (!AccessActive()) return (this->*command)();
+      QMetaObject::invokeMethod(
+          this,
+          [this, command] {
+            if (!QApplication::activeModalWidget()) (this->*command)();
+          },
+          Qt::QueuedConnection);
+    });
+  };
+  opening(Menu->Exit1, &TForm1::Exit1Click);
+  opening(Menu->Winnings1, &TForm1::Winnings1Click);
+  opening(Menu->ViewPayoffs1, &TForm1::ViewPayoffs1Click);
+  opening(Menu->About1, &TForm1::About1Click);
+  opening(Menu->KenoManual1, &TForm1::KenoManual1Click);
+  opening(Menu->BrivantCatalog1, &TForm1::BrivantCatalog1Click);
+  opening(Menu->FreeCD1, &TForm1::FreeCD1Click);
+  opening(Menu->SecureOnlineOrders1, &TForm1::SecureOnlineOrders1Click);
 }
 
 // ---- the surface ----
@@ -226,7 +271,9 @@ void TForm1::FormPaint() {
 }
 
 void TForm1::PaintSpot(int index, SpotState look) {
-  if (Drawing.PaintSpot(index, look)) BoardAccess::SpotChanged(Client, index);
+  std::optional<SpotLook> shaped;
+  if (ShapesShown()) shaped = ShapedLook(look, Rules.RoundMark(index), Rules.SteadyHits);
+  if (Drawing.PaintSpot(index, look, shaped)) BoardAccess::SpotChanged(Client, index);
 }
 
 void TForm1::PaintCounter(CounterKind counter, const QString& text) { Status.PaintCounter(counter, text); }
@@ -249,7 +296,10 @@ void TForm1::PaintBonusFrame(int slot, int frame) { Drawing.PaintBonusFrame(slot
 
 // ---- notices and what a screen reader is told ----
 
-void TForm1::Tell(RoundNews news, std::int64_t value) { BoardAccess::Told(Client, news, value); }
+void TForm1::Tell(RoundNews news, std::int64_t value) {
+  BoardAccess::Told(Client, news, value);
+  if (news == rnSettled) ApplyExtras();
+}
 
 void TForm1::ShowNotice(const QString& text) {
   ShowMessageBox(this, QMessageBox::Information, QStringLiteral("Information"), text);
@@ -258,6 +308,7 @@ void TForm1::ShowNotice(const QString& text) {
 // ---- the mouse, the picture buttons and the keys ----
 
 void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+  StopRounds();
   HideCursor();
   Running r(*this);
   Rules.FormMouseDown(x, y);
@@ -288,6 +339,18 @@ void TForm1::LightButton(const ButtonRow& b) {
 void TForm1::FormKeyDown(const QKeyEvent& key) {
   if (key.key() == Qt::Key_F1) {
     ShowHelpTopic(this, MainWindowHelpContext);
+    return;
+  }
+  if (Plays && (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Space)) {
+    StopRounds();
+    return;
+  }
+  if (Extras.Enabled && key.key() == Qt::Key_Q) {
+    QuickPickClick();
+    return;
+  }
+  if (Extras.Enabled && key.key() == Qt::Key_P) {
+    PlayRoundsClick(Extras.PlayRounds);
     return;
   }
   switch (Cursor.Key(key.key())) {
@@ -396,6 +459,153 @@ bool TForm1::FormClose() {
   return again;
 }
 
+// ---- the extras ----
+
+void TForm1::SetExtras(bool on) {
+  if (on == Extras.Enabled) return;
+  Extras.Enabled = on;
+  SaveExtrasChoices();
+  if (on) {
+    BuildExtrasMenu();
+  } else {
+    StopRounds();
+    RemoveExtrasMenu();
+  }
+  ApplyExtras();
+  if (Extras.Looks == Looks::Shapes) FormPaint();
+}
+
+void TForm1::BuildExtrasMenu() {
+  ExtrasMenu = new QMenu(QStringLiteral("E&xtras"), MainMenu1);
+  ExtrasMenu->setObjectName(QStringLiteral("Extras1"));
+  const auto item = [this](QMenu* menu, const char* name, const QString& text, auto handler) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  const auto submenu = [this](const char* name, const QString& title) {
+    QMenu* m = ExtrasMenu->addMenu(title);
+    m->setObjectName(QLatin1String(name));
+    return m;
+  };
+  const auto group = [this](QAction* a, QActionGroup*& g) {
+    if (!g) g = new QActionGroup(ExtrasMenu);
+    a->setCheckable(true);
+    g->addAction(a);
+  };
+  RoundChoices = LooksChoices = SpeedChoices = nullptr;
+
+  item(ExtrasMenu, "Statistics1", QStringLiteral("&Statistics\u2026"), [this] { StatisticsClick(); });
+  item(ExtrasMenu, "QuickPick1", QStringLiteral("&Quick Pick"), [this] { QuickPickClick(); });
+  QMenu* rounds = submenu("PlayRounds1", QStringLiteral("&Play Rounds"));
+  for (int n : PlayRoundChoices) {
+    QAction* a = item(rounds, "", QString::number(n), [this, n] { PlayRoundsClick(n); });
+    a->setObjectName(QStringLiteral("PlayRounds%1").arg(n));
+    a->setData(n);
+    group(a, RoundChoices);
+  }
+  QMenu* looks = submenu("Looks1", QStringLiteral("&Looks"));
+  group(item(looks, "Original1", QStringLiteral("&Original"), [this] { LooksClick(Looks::Original); }), LooksChoices);
+  group(item(looks, "Shapes1", QStringLiteral("&Shapes"), [this] { LooksClick(Looks::Shapes); }), LooksChoices);
+  item(ExtrasMenu, "SteadyHits1", QStringLiteral("Steady &Hits"), [this] { SteadyHitsClick(); })->setCheckable(true);
+  QMenu* speed = submenu("DrawSpeed1", QStringLiteral("&Draw Speed"));
+  const struct {
+    const char* Name;
+    const char* Text;
+  } speeds[] = {{"Half1", "&Half"}, {"Normal1", "&Normal"}, {"Double1", "&Double"}};
+  static_assert(std::size(speeds) == std::size(DrawSpeedChoices));
+  for (std::size_t i = 0; i < std::size(speeds); ++i) {
+    const double v = DrawSpeedChoices[i];
+    QAction* a = item(speed, speeds[i].Name, QLatin1String(speeds[i].Text), [this, v] { DrawSpeedClick(v); });
+    a->setData(v);
+    group(a, SpeedChoices);
+  }
+  ExtrasMenu->addSeparator()->setObjectName(QStringLiteral("N4"));
+  item(ExtrasMenu, "ClassicOrvanta1", QStringLiteral("&Classic Orvanta"), [this] { SetExtras(false); });
+  MainMenu1->addMenu(ExtrasMenu);
+  ShowExtrasChoices();
+}
+
+void TForm1::RemoveExtrasMenu() {
+  if (!ExtrasMenu) return;
+  // Chosen from the menu itself, the menu is still in use: it goes once its signal has returned.
+  MainMenu1->removeAction(ExtrasMenu->menuAction());
+  ExtrasMenu->deleteLater();
+  ExtrasMenu = nullptr;
+  RoundChoices = LooksChoices = SpeedChoices = nullptr;
+}
+
+void TForm1::ShowExtrasChoices() {
+  if (!ExtrasMenu) return;
+  for (QAction* a : RoundChoices->actions()) a->setChecked(a->data().toInt() == Extras.PlayRounds);
+  for (QAction* a : SpeedChoices->actions()) a->setChecked(a->data().toDouble() == Extras.DrawSpeed);
+  LooksChoices->actions().at(Extras.Looks == Looks::Shapes ? 1 : 0)->setChecked(true);
+  ExtrasMenu->findChild<QAction*>(QStringLiteral("SteadyHits1"))->setChecked(Rules.SteadyHits);
+}
+
+void TForm1::SaveExtrasChoices() { SaveExtras(ExtrasPath, Extras); }
+
+void TForm1::ApplyExtras() {
+  if (Extras.Enabled && !Extras.SteadyHits && !DesktopMotion) DesktopMotion = DesktopReducedMotion();
+  ApplyToGame(Extras, DesktopMotion.value_or(false), Rules);
+  ShowExtrasChoices();
+}
+
+void TForm1::StopRounds() {
+  if (Plays) Plays->Stop();
+}
+
+void TForm1::StatisticsClick() { OpenStatistics(this, SessionStart); }
+
+void TForm1::QuickPickClick() {
+  if (!Extras.Enabled || Rules.State.RoundRunning) return;
+  Running r(*this);
+  const std::vector<int> spots = Picker.Apply(Rules);
+  if (!spots.empty()) BoardAccess::QuickPicked(Client, spots);
+}
+
+void TForm1::PlayRoundsClick(int rounds) {
+  if (!Extras.Enabled || Plays || Rules.State.RoundRunning) return;
+  if (rounds != Extras.PlayRounds) {
+    Extras.PlayRounds = rounds;
+    SaveExtrasChoices();
+  }
+  ShowExtrasChoices();
+  Running r(*this);
+  PlayRounds play(Rules, rounds, Extras.LossLimit);
+  Plays = &play;
+  play.Run([this, &play] {
+    setWindowTitle(play.Caption());
+    Announce(Client, play.Announcement());
+  });
+  Plays = nullptr;
+  setWindowTitle(Caption);
+}
+
+void TForm1::LooksClick(talvix::Looks looks) {
+  if (!Extras.Enabled) return;
+  const bool changed = looks != Extras.Looks;
+  Extras.Looks = looks;
+  SaveExtrasChoices();
+  ShowExtrasChoices();
+  if (changed) FormPaint();
+}
+
+void TForm1::SteadyHitsClick() {
+  if (!Extras.Enabled) return;
+  Extras.SteadyHits = !Rules.SteadyHits;
+  SaveExtrasChoices();
+  ApplyExtras();
+}
+
+void TForm1::DrawSpeedClick(double speed) {
+  if (!Extras.Enabled) return;
+  Extras.DrawSpeed = speed;
+  SaveExtrasChoices();
+  ApplyExtras();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!CloseSaved) {
     if (!FormClose()) {
@@ -405,7 +615,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     CloseSaved = true;
   }
   if (Handlers > 0) {
-    // A round or Bet Max's steps are still running beneath: the window goes when they have returned.
+    // A round or Bet Max's steps are still running beneath: the window goes when they have returned, and
+    // Play Rounds starts no new round.
+    StopRounds();
     ClosePending = true;
     event->ignore();
     return;

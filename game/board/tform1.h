@@ -6,6 +6,7 @@
 // game's rules (Game), which reach the window back through GameWindow and the sound effects through
 // GameSound, and let time pass through the message pump the window hands them.
 
+#include <QDateTime>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -17,13 +18,17 @@
 #include "game/board/boardcursor.h"
 #include "game/board/boardsurface.h"
 #include "game/board/statusline.h"
+#include "game/extras/extrasconfig.h"
+#include "game/extras/quickpick.h"
 #include "game/rules/clock.h"
 #include "game/rules/game.h"
 #include "game/rules/gamewindow.h"
 #include "game/board/qtmessagepump.h"
 #include "game/settings/settings.h"
 
+class QActionGroup;
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
 
 namespace Ui {
@@ -34,6 +39,7 @@ namespace talvix {
 
 class ClientArea;
 class PictureButton;
+class PlayRounds;
 class SoundEffects;
 
 class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
@@ -65,6 +71,7 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   void PaintBonusFrame(int slot, int frame) override;
   void FormPaint() override;
   void ShowNotice(const QString& text) override;
+  // Also applies, once a round is settled, the extras' choices that wait for the end of a round.
   void Tell(RoundNews news, std::int64_t value) override;
 
   // BoardView
@@ -105,6 +112,25 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   // Saves the settings with the window's current position; false (after the error box) when that failed,
   // unless the same values were refused at the close before.
   bool FormClose();
+
+  // The extras: switched on, the Extras menu follows the classic ones, Q picks at random, P plays rounds,
+  // and the board follows the choices of extras.conf; switched off (the default) nothing of them exists.
+  // Each choice is saved to extras.conf at once.
+  bool ExtrasOn() const { return Extras.Enabled; }
+  const ExtrasConfig& ExtrasChoices() const { return Extras; }
+  void SetExtras(bool on);
+  // Opens the statistics window of the round log beside the window, or raises it.
+  void StatisticsClick();
+  void QuickPickClick();
+  // Plays `rounds` rounds, each a whole round with Start's rules, and keeps `rounds` for P.
+  void PlayRoundsClick(int rounds);
+  void LooksClick(talvix::Looks looks);
+  void SteadyHitsClick();
+  // Applied at once between rounds, else once the round in play is settled.
+  void DrawSpeedClick(double speed);
+  // Whether the desktop asks for reduced motion: asked the first time the extras need it (steady hits
+  // switched on and not chosen), then kept.
+  std::optional<bool> DesktopMotion;
 
  private:
   std::unique_ptr<Clock> OwnClock;
@@ -155,6 +181,17 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   // Hides the spot cursor, where it shows, for a click.
   void HideCursor();
 
+  void BuildExtrasMenu();
+  void RemoveExtrasMenu();
+  // The menu's check marks as the choices are.
+  void ShowExtrasChoices();
+  void SaveExtrasChoices();
+  // The game's steady hits and draw speed as the extras say.
+  void ApplyExtras();
+  bool ShapesShown() const { return Extras.Enabled && Extras.Looks == Looks::Shapes; }
+  // A key or click during Play Rounds: no new round after the one in play.
+  void StopRounds();
+
   // The four picture buttons, in the order FormMouseMove darkens them.
   struct ButtonRow {
     PictureButton* TForm1::*Button;
@@ -186,6 +223,17 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   BoardSurface Drawing;
   StatusLine Status;
   BoardCursor Cursor;
+
+  // When the window was made: its rounds since then are the statistics' session.
+  const QDateTime SessionStart = QDateTime::currentDateTimeUtc();
+  QByteArray ExtrasPath;
+  ExtrasConfig Extras;
+  QuickPicker Picker;
+  PlayRounds* Plays = nullptr;  // while Play Rounds runs
+  QMenu* ExtrasMenu = nullptr;  // while the extras are on
+  QActionGroup* RoundChoices = nullptr;
+  QActionGroup* LooksChoices = nullptr;
+  QActionGroup* SpeedChoices = nullptr;
   int Handlers = 0;
   bool CloseSaved = false;
   bool ClosePending = false;

@@ -31,7 +31,7 @@ QuickPicker::QuickPicker() : Generator(std::random_device{}()) {}
 std::vector<int> QuickPicker::Apply(Game& game) {
   if (game.State.RoundRunning) return {};
   const std::vector<int> spots = QuickPicks(QuickPickCount(game.State, game.LastRoundPicks), Generator);
-  game.ClearBtnClick();
+  game.ClearPicks();
   for (int i : spots) game.ToggleSpot(i);
   return spots;
 }

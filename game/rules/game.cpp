@@ -109,6 +109,7 @@ void Game::StartBtnClick() {
 }
 
 void Game::CountUpWin(std::int64_t win) {
+  Window.Tell(rnCountUpBegins, win);
   WaitSeconds(0.5);
   std::int64_t pace = 10;
   std::int64_t last = Ticks();
@@ -129,6 +130,7 @@ void Game::CountUpWin(std::int64_t win) {
     pace = r > 500 ? 10 : r > 100 ? 20 : r > 25 ? 50 : r > 5 ? 100 : 200;
     Pump.ProcessMessages();
   }
+  Window.Tell(rnCountUpEnds, win);
 }
 
 void Game::AnimateDraw() {
@@ -257,6 +259,12 @@ void Game::ClearRoundMarks() {
 
 void Game::ClearBtnClick() {
   if (State.RoundRunning) return;
+  ClearPicks();
+  Window.Tell(rnCleared, 0);
+}
+
+void Game::ClearPicks() {
+  if (State.RoundRunning) return;
   Timer1->SetRunning(false);
   for (int i = 0; i < SpotCount; ++i) {
     SpotState& spot = State.Spot(i);
@@ -302,6 +310,7 @@ void Game::Bet1Click() {
     Window.ShowNotice(NoCreditsMessage);
   } else {
     StakeOneCredit();
+    Window.Tell(rnStaked, State.Bet);
   }
   if (State.Bet == BetLimit) StartBtnClick();
 }
@@ -317,6 +326,7 @@ void Game::BetMaxClick() {
     StakeOneCredit();
     WaitSeconds(0.1);
   }
+  Window.Tell(rnStaked, State.Bet);
   StartBtnClick();
 }
 
@@ -348,12 +358,14 @@ void Game::NewGame1Click() {
   State.Spots.fill(ssOpen);
   State.Hits = 0;
   Window.FormPaint();
+  Window.Tell(rnNewGame, State.Credits);
 }
 
 void Game::BorrowCredits(std::int32_t amount) {
   State.Credits = SaturatingAdd(State.Credits, amount);
   State.Borrowed = SaturatingAdd(State.Borrowed, amount);
   PaintCreditsCounter(cmBorrow);
+  Window.Tell(rnBorrowed, amount);
 }
 
 QString Game::WinningsReport() const {

@@ -59,6 +59,8 @@ class Game {
   void ToggleSpot(int index);
   void ClearRoundMarks();
   void ClearBtnClick();
+  // What Clear All does, untold: for a command that clears the picks as a step of its own.
+  void ClearPicks();
   void Bet1Click();
   void BetMaxClick();
   // The virtual key codes that work the buttons; every other key does nothing.

@@ -14,10 +14,24 @@ namespace talvix {
 enum CounterKind { ckCredits, ckSpots, ckBet, ckHits, ckWinnings };
 inline constexpr int CounterCount = ckWinnings + 1;
 
-// The moments of a round that the board does not show by painting alone, for a player who cannot see it:
-// a hit (value: the spot 0..79), the bonus ball landing (its slot), the spot the bonus turns into a hit (or
-// −1 for none), and the round settled (value: the win, 0 for none).
-enum RoundNews { rnHit, rnBonusBall, rnBonusSpot, rnSettled };
+// The moments of the game that the board does not show by painting alone, for a player who cannot see it.
+// Of a round: a hit (value: the spot 0..79), the bonus ball landing (its slot), the spot the bonus turns
+// into a hit (or −1 for none), the count-up of a win beginning and ending (value: the win; in between the
+// counters change once per credit), and the round settled (value: the win, 0 for none). Between rounds:
+// credits staked by Bet 1, or by Bet Max once it has staked them all (value: the bet), the picks cleared,
+// credits borrowed (value: the amount), and a new game begun (value: the credits).
+enum RoundNews {
+  rnHit,
+  rnBonusBall,
+  rnBonusSpot,
+  rnCountUpBegins,
+  rnCountUpEnds,
+  rnSettled,
+  rnStaked,
+  rnCleared,
+  rnBorrowed,
+  rnNewGame,
+};
 
 class GameWindow {
  public:

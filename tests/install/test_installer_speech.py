@@ -67,16 +67,11 @@ def main(orca, work):
         result = orca.said()[mark:]
         check(any("Installation successful !!" in s for s in result), f"the result is spoken: {result}")
         check(os.path.isfile(os.path.join(folder, "talvix")), "the game's file is installed")
-        print("# Orca said, from start to end:")
-        for s in orca.said():
-            print(f"#   {s}")
+        orcaspeech.print_said(orca)
         return 0
     finally:
         orcaspeech.stop(installer)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 and not os.environ.get(orcaspeech.INNER):
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(orcaspeech.run(main))
+    orcaspeech.script(main, __doc__, 2)

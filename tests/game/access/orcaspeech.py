@@ -239,6 +239,35 @@ def run(main):
     return inner(main) if os.environ.get(INNER) else outer()
 
 
+def script(main, usage, arguments):
+    """A test script's whole run: its usage and status 2 unless given `arguments` arguments, else run(main)."""
+    if len(sys.argv) != arguments + 1 and not os.environ.get(INNER):
+        print(usage)
+        sys.exit(2)
+    sys.exit(run(main))
+
+
+def open_game(program, orca, settings):
+    """Starts the game read by Orca with `settings` as its TALVIX.INI and waits until Orca has read the board.
+    Returns the process and its window's id, None when no window shows."""
+    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "TALVIX.INI"), "w", newline="\r\n") as f:
+        f.write(settings)
+    game = subprocess.Popen([program], env=accessible_env())
+    main_window = window("Orvanta")
+    if main_window is not None:
+        key(main_window)
+        orca.wait_said("Keno board")
+        orca.settle()
+    return game, main_window
+
+
+def print_said(orca):
+    """Prints every utterance of Orca so far, one a line."""
+    print("# Orca said, from start to end:")
+    for s in orca.said():
+        print(f"#   {s}")
+
+
 def accessible_env():
     """The environment of a Qt program that is read by the screen reader."""
     return dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")

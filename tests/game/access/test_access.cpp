@@ -160,7 +160,7 @@ class TestAccess : public QObject {
       const std::initializer_list<int> picks{3, 14, 25, 36, 47, 58, 69, 70, 71, 80};
       PlayRound(b, picks);
       const GameState& s = b.State();
-      QStringList expect;
+      QStringList expect{QStringLiteral("bet 1, credits 999")};
       int hits = 0;
       for (int slot = 0; slot < BallCount; ++slot) {
         const int v = s.Ball(slot).Number;
@@ -212,6 +212,107 @@ class TestAccess : public QObject {
       b.Pick({3});
       for (int i = 0; i < SpotCount; ++i) QCOMPARE(SpotOf(b, i)->text(QAccessible::Description), QString());
     }
+  }
+
+  // The worked example's draw (the virtual clock's time of day): four hits and the bonus ball, a win of 50
+  // counted up credit by credit. The counters' changes are held back while it counts and told once each at
+  // its end, before the outcome is said.
+  void countUpToldOnce() {
+    Board b;
+    b.Pick({2, 22, 29, 40});
+    QTest::mouseClick(b.Button("Bet1"), Qt::LeftButton);
+    Events.clear();
+    b.Key(Qt::Key_Return);
+    QCOMPARE(b.State().Credits, 1049);
+    QStringList told;
+    for (const Told& t : Events) {
+      if (t.Type == QAccessible::TextUpdated && t.Child >= BoardAccess::FirstCounter &&
+          t.Child < BoardAccess::StripChild)
+        told << BoardOf(b)->child(t.Child)->text(QAccessible::Name);
+      if (t.Role == QAccessible::Notification && t.Type == QAccessible::ObjectShow) told << t.Name;
+    }
+    QCOMPARE(told, (QStringList{"Hits", "hit 40", "Hits", "hit 22", "Hits", "hit 29", "Hits", "hit 2", "bonus ball",
+                                "Credits", "Winnings", "4 hits, bonus ball, you win 50 credits, credits 1049"}));
+    QCOMPARE(Counter(b, ckWinnings)->text(QAccessible::Value), QStringLiteral("50"));
+  }
+
+  void commandsSaid_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("B") << "B" << QStringList{"bet 1, credits 999"};
+    QTest::newRow("B twice") << "BB" << QStringList{"bet 1, credits 999", "bet 2, credits 998"};
+    // Bet Max once at its end, then Start, which finds no pick.
+    QTest::newRow("M") << "M" << QStringList{"bet 10, credits 990"};
+    QTest::newRow("C") << "C" << QStringList{"picks cleared"};
+    QTest::newRow("Borrow 1000") << "N10001" << QStringList{"borrowed 1000, credits 2000"};
+    QTest::newRow("Borrow 100") << "N1001" << QStringList{"borrowed 100, credits 1100"};
+    QTest::newRow("Borrow 10") << "N101" << QStringList{"borrowed 10, credits 1010"};
+    QTest::newRow("Borrow 1") << "N11" << QStringList{"borrowed 1, credits 1001"};
+    QTest::newRow("New Game") << "NewGame1" << QStringList{"new game, credits 1000"};
+  }
+  // Betting, clearing, borrowing and a new game are each said once, briefly, with the credits they leave.
+  void commandsSaid() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, said);
+    Board b;
+    Events.clear();
+    if (QAction* item = b.Action(command.toLatin1().constData()))
+      item->trigger();
+    else
+      for (QChar key : command) b.Key(Qt::Key(key.unicode()));
+    QCOMPARE(Announced(), said);
+  }
+
+  // While a notice is open a screen reader's presses and toggles do nothing, as clicks would: no second
+  // box, no pick beneath the box.
+  void nothingUnderModalBox() {
+    Board b;
+    QAccessibleActionInterface* start = QAccessible::queryAccessibleInterface(b.Button("StartBtn"))->actionInterface();
+    QAccessibleActionInterface* toggle = SpotOf(b, 4)->actionInterface();
+    int stacked = 0;
+    b.Boxes.Before = [&](QWidget* notice) {
+      // A box opened above the notice is counted and closed, so that it cannot hold the test.
+      QTimer closer;
+      closer.setInterval(0);
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box != notice) {
+          ++stacked;
+          box->buttons().first()->click();
+        }
+      });
+      closer.start();
+      for (int i = 0; i < 5; ++i) {
+        start->doAction(QAccessibleActionInterface::pressAction());
+        toggle->doAction(QAccessibleActionInterface::toggleAction());
+      }
+      for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+      b.Boxes.Before = nullptr;
+    };
+    start->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE_WITH_TIMEOUT(b.Boxes.Seen.size(), std::size_t(1), PatienceMs);
+    QCOMPARE(b.Boxes.Seen.front().Text, QStringLiteral("You must pick at least one spot before starting!"));
+    QCOMPARE(stacked, 0);
+    QCOMPARE(b.State().Spot(4), ssOpen);
+    // With the notice gone the toggle works again.
+    toggle->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE_WITH_TIMEOUT(b.State().Spot(4), ssPicked, PatienceMs);
+  }
+
+  // The Winnings item's press returns before its box opens, so that the screen reader's call is answered; the
+  // box opens right after.
+  void menuPressReturnsFirst() {
+    Board b;
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(b.MenuBar());
+    QAccessibleInterface* winnings = nullptr;
+    for (int i = 0; i < bar->childCount(); ++i)
+      if (bar->child(i)->text(QAccessible::Name).remove(QLatin1Char('&')) == QLatin1String("Winnings"))
+        winnings = bar->child(i);
+    QVERIFY(winnings);
+    winnings->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(b.Boxes.Seen.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(b.Boxes.Seen.size(), std::size_t(1), PatienceMs);
+    QVERIFY(b.Boxes.Seen.front().Text.startsWith(QStringLiteral("You have won 0 credits.")));
   }
 
   // The same words said twice are said twice: two rounds that end alike must not sound like one.

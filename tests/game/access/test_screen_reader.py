@@ -6,7 +6,8 @@ Brings up a private stack: Xvfb on a free display (-displayfd), a private runtim
 D-Bus session (dbus-run-session), the accessibility bus (at-spi-bus-launcher) and the game with accessibility
 always on; everything it starts is stopped by its PID. Then: the spots and counters after a start with
 favourite spots, the buttons pressed through their actions, the announcements of a whole round in the order
-of the draw, and a spot picked with Right then Space that is in TALVIX.INI after File > Exit.
+of the draw, a spot picked with Right then Space, actions that do nothing under a notice, the Winnings item
+pressed through its action, and the picks in TALVIX.INI after File > Exit.
 
 Usage: test_screen_reader.py PROGRAM. Exit status 0 when every check holds, 1 on a failed check, 77 when a
 tool of the stack is missing.
@@ -270,6 +271,40 @@ def inner(program):
         check("Spot 1" in focus and "focused" in states(spots[1]), f"Right moves the focus to Spot 1: {focus}")
         key(window[0], "space")
         check(wait_for(lambda: "checked" in states(spots[1]), PATIENCE), "Space checks the spot under the cursor")
+
+        # An eleventh pick through its toggle opens a notice; beneath it the actions do nothing, as clicks would:
+        # no second box, no pick, no round.
+        def notices():
+            return [w for w in app if w is not None and w.name == "Information" and "showing" in states(w)]
+
+        credits = counter(board, "Credits")
+        press(spots[50], "Toggle")
+        check(wait_for(lambda: len(notices()) == 1, PATIENCE), "an eleventh pick opens a notice")
+        for _ in range(5):
+            press(buttons["Start"], "Press")
+        press(spots[60], "Toggle")
+        pump(1.0)
+        check(len(notices()) == 1, f"presses of Start under the notice open no box: {len(notices())} open")
+        check("checked" not in states(spots[60]) and counter(board, "Credits") == credits,
+              "a toggle under the notice picks nothing, and no round is played")
+        ok = find(notices()[0], "push button", "OK") if notices() else None
+        if ok is not None:
+            press(ok, "Press")
+        check(wait_for(lambda: not notices(), PATIENCE), "OK closes the notice")
+
+        # The Winnings item's press is answered before its box opens; the box then shows.
+        try:
+            press(find(app, "menu item", "Winnings"), "Press")
+            answered = True
+        except Exception as e:
+            print(f"# the press of Winnings: {e}")
+            answered = False
+        check(answered, "the press of Winnings is answered")
+        check(wait_for(lambda: len(notices()) == 1, PATIENCE), "the Winnings box shows after the press")
+        ok = find(notices()[0], "push button", "OK") if notices() else None
+        if ok is not None:
+            press(ok, "Press")
+        check(wait_for(lambda: not notices(), PATIENCE), "OK closes the Winnings box")
 
         # File > Exit through its action: the pick is saved.
         press(find(app, "menu item", "Exit"), "Press")

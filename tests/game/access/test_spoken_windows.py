@@ -10,7 +10,6 @@ Usage: test_spoken_windows.py PROGRAM. Exit status 0 when every check holds, 1 o
 of the stack (Orca included) is missing.
 """
 
-import os
 import subprocess
 import sys
 
@@ -19,17 +18,10 @@ from orcaspeech import check
 
 
 def main(orca, work):
-    program = sys.argv[1]
-    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "TALVIX.INI"), "w", newline="\r\n") as f:
-        f.write("[Settings]\nSound=0\nLeft=0\nTop=0\n")
-    game = subprocess.Popen([program], env=orcaspeech.accessible_env())
+    game, main_window = orcaspeech.open_game(sys.argv[1], orca, "[Settings]\nSound=0\nLeft=0\nTop=0\n")
     try:
-        main_window = orcaspeech.window("Orvanta")
         if not check(main_window is not None, "the game's window is shown"):
             return 1
-        orcaspeech.key(main_window)
-        orca.wait_said("Keno board")
-        orca.settle()
 
         # The payoff window, by the menu's mnemonic.
         mark = len(orca.said())
@@ -83,7 +75,4 @@ def main(orca, work):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 and not os.environ.get(orcaspeech.INNER):
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(orcaspeech.run(main))
+    orcaspeech.script(main, __doc__, 1)

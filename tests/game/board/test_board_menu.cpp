@@ -34,6 +34,38 @@ class TestBoardMenu : public QObject {
     QVERIFY(!bar[3]->menu() && !bar[4]->menu());
   }
 
+  // Alt alone gives the menu bar the keyboard with its first title shown as under it; Escape gives the
+  // keyboard back and the bar looks as it did. A title under the mouse alone changes nothing.
+  void altShowsFirstTitle() {
+    Board b;
+    b.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b.Form.get(), PatienceMs));
+    QMenuBar* bar = b.MenuBar();
+    const QList<QAction*> titles = bar->actions();
+    const QImage before = bar->grab().toImage();
+    QTest::mouseMove(bar, bar->actionGeometry(titles[1]).center());
+    QCOMPARE(bar->grab().toImage(), before);
+    QTest::mouseMove(b.Client(), QPoint(300, 200));
+    QTest::keyPress(b.Client(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(b.Client(), Qt::Key_Alt, Qt::NoModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->hasFocus(), PatienceMs);
+    QCOMPARE(bar->activeAction(), titles[0]);
+    const QImage held = bar->grab().toImage();
+    const qreal ratio = held.devicePixelRatio();
+    const auto part = [ratio](const QImage& image, QRect r) {
+      return image.copy(QRectF(QRectF(r).topLeft() * ratio, QRectF(r).size() * ratio).toRect());
+    };
+    const QRect first = bar->actionGeometry(titles[0]);
+    QVERIFY(part(held, first) != part(before, first));
+    for (qsizetype i = 1; i < titles.size(); ++i) {
+      const QRect other = bar->actionGeometry(titles[i]);
+      QCOMPARE(part(held, other), part(before, other));
+    }
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->hasFocus(), PatienceMs);
+    QCOMPARE(bar->grab().toImage(), before);
+  }
+
   void menus_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("texts");

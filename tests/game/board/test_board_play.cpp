@@ -213,6 +213,8 @@ class TestBoardPlay : public QObject {
     QTest::newRow("C") << int(Qt::Key_C) << 0 << 0 << 0 << none;
     QTest::newRow("A does nothing") << int(Qt::Key_A) << 0 << 0 << 2 << none;
     QTest::newRow("Escape does nothing") << int(Qt::Key_Escape) << 0 << 0 << 2 << none;
+    QTest::newRow("Q does nothing") << int(Qt::Key_Q) << 0 << 0 << 2 << none;
+    QTest::newRow("P does nothing") << int(Qt::Key_P) << 0 << 0 << 2 << none;
   }
   void keys() {
     QFETCH(int, key);

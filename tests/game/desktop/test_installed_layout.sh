@@ -28,9 +28,16 @@ exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$prefix/share/applic
 [ "$exec_line" = "$prefix/bin/talvix" ] || fail "Exec is '$exec_line', not the installed launcher"
 action_line=$(sed -n '/^\[Desktop Action statistics\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
 [ "$action_line" = "$prefix/bin/talvix --statistics" ] || fail "the statistics action runs '$action_line'"
-# The launcher hands its arguments on to the game.
-version_line=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/talvix" --version 2>"$work/version.err") || true
+extras_line=$(sed -n '/^\[Desktop Action extras\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/talvix.desktop")
+[ "$extras_line" = "$prefix/bin/talvix --extras" ] || fail "the extras action runs '$extras_line'"
+# The launcher hands its arguments on to the game, which answers --version and --help on a terminal with
+# no display at all.
+version_line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talvix" --version 2>"$work/version.err") || true
 [[ "$version_line" =~ ^Orvanta\ [0-9.]+$ ]] || fail "talvix --version printed '$version_line' $(cat "$work/version.err")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/talvix" --help >"$work/help.out" 2>&1 ||
+  fail "talvix --help failed: $(cat "$work/help.out")"
+grep -q -- '--statistics' "$work/help.out" && grep -q -- '--extras' "$work/help.out" ||
+  fail "talvix --help does not list --statistics and --extras: $(cat "$work/help.out")"
 
 start_x
 probe_game "$work/home" "$dir" "$dir/help/TALVIX/41002.html" $exec_line
