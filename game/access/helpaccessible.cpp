@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/access/readonlytable.h"
 #include "game/windows/helpbrowser.h"
 
 namespace talvix {
@@ -265,7 +266,7 @@ class Head final : public QAccessibleInterface {
 // A table of the page, its cells in rows. The rows at its top and the columns at its left that hold only
 // header cells head the others: a column is headed by the texts of its header rows ("Spots picked 5"), a
 // row by those of its header columns, each with the words that head that column ("Hits 3").
-class TablePart final : public QAccessibleInterface, public QAccessibleTableInterface {
+class TablePart final : public QAccessibleInterface, public ReadOnlyTable {
  public:
   TablePart(const HelpPage& page, QTextTable* table) : Page(page), Table(table) {}
 
@@ -392,13 +393,9 @@ class TablePart final : public QAccessibleInterface, public QAccessibleTableInte
   }
 
   // QAccessibleTableInterface
-  QAccessibleInterface* caption() const override { return nullptr; }
-  QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     return row >= 0 && row < Rows && column >= 0 && column < Columns ? At[Index(row, column)] : nullptr;
   }
-  int selectedCellCount() const override { return 0; }
-  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
   QString columnDescription(int column) const override {
     return column >= 0 && column < static_cast<int>(ColumnHeads.size())
                ? ColumnHeads[static_cast<std::size_t>(column)]->text(QAccessible::Name)
@@ -411,17 +408,6 @@ class TablePart final : public QAccessibleInterface, public QAccessibleTableInte
                : QString();
   }
   int rowCount() const override { return Rows; }
-  int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return 0; }
-  QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override { return {}; }
-  bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int) const override { return false; }
-  bool selectRow(int) override { return false; }
-  bool selectColumn(int) override { return false; }
-  bool unselectRow(int) override { return false; }
-  bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
  private:
   std::size_t Index(int row, int column) const { return static_cast<std::size_t>(row * Columns + column); }

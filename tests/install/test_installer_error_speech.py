@@ -11,7 +11,6 @@ check, 77 when a tool of the stack (Orca included) is missing.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 
@@ -19,29 +18,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import orcaspeech  # noqa: E402
 from orcaspeech import check  # noqa: E402
 
-INI = """[Install]
-InstallTitle=Orvanta
-Dir=~/Orvanta
-GroupTitle=Orvanta
-ExeName=talvix
-Exetitle=Orvanta
-IconName=talvix.png
-IconNumber=0
-NumberOfFloppys=1
-"""
+from test_installer_speech import diskette  # noqa: E402
 
 
 def main(orca, work):
-    program, icon = sys.argv[1], sys.argv[2]
-    disk = os.path.join(work, "disk1")
-    os.makedirs(disk)
-    shutil.copy(program, os.path.join(disk, "install"))
-    shutil.copy(icon, os.path.join(disk, "talvix.png"))
-    with open(os.path.join(disk, "talvix"), "w") as f:
-        f.write("#!/bin/sh\n")
-    os.chmod(os.path.join(disk, "talvix"), 0o755)
-    with open(os.path.join(disk, "INSTALL.INI"), "w", newline="\r\n") as f:
-        f.write(INI)
+    disk = diskette(work, sys.argv[1], sys.argv[2])
     blocker = os.path.join(work, "a-file")
     with open(blocker, "w") as f:
         f.write("not a folder\n")

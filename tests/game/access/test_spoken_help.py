@@ -11,7 +11,6 @@ Usage: test_spoken_help.py PROGRAM. Exit status 0 when every check holds, 1 on a
 the stack (Orca included) is missing.
 """
 
-import os
 import subprocess
 import sys
 
@@ -30,17 +29,10 @@ def press(orca, name):
 
 
 def main(orca, work):
-    program = sys.argv[1]
-    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "TALVIX.INI"), "w", newline="\r\n") as f:
-        f.write("[Settings]\nSound=0\nLeft=0\nTop=0\n")
-    game = subprocess.Popen([program], env=orcaspeech.accessible_env())
+    game, main_window = orcaspeech.open_game(sys.argv[1], orca, "[Settings]\nSound=0\nLeft=0\nTop=0\n")
     try:
-        main_window = orcaspeech.window("Orvanta")
         if not check(main_window is not None, "the game's window is shown"):
             return 1
-        orcaspeech.key(main_window)
-        orca.wait_said("Keno board")
-        orca.settle()
         subprocess.run(["xdotool", "key", "alt+v"], timeout=60)
         orca.wait_said("Keno Payoffs")
         orca.settle()
@@ -75,7 +67,4 @@ def main(orca, work):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 and not os.environ.get(orcaspeech.INNER):
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(orcaspeech.run(main))
+    orcaspeech.script(main, __doc__, 1)

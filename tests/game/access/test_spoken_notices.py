@@ -9,7 +9,6 @@ Usage: test_spoken_notices.py PROGRAM. Exit status 0 when every check holds, 1 o
 of the stack (Orca included) is missing.
 """
 
-import os
 import subprocess
 import sys
 
@@ -20,17 +19,10 @@ NO_SPOT = "You must pick at least one spot before starting!"
 
 
 def main(orca, work):
-    program = sys.argv[1]
-    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "TALVIX.INI"), "w", newline="\r\n") as f:
-        f.write("[Settings]\nSound=0\nLeft=0\nTop=0\n")
-    game = subprocess.Popen([program], env=orcaspeech.accessible_env())
+    game, main_window = orcaspeech.open_game(sys.argv[1], orca, "[Settings]\nSound=0\nLeft=0\nTop=0\n")
     try:
-        main_window = orcaspeech.window("Orvanta")
         if not check(main_window is not None, "the game's window is shown"):
             return 1
-        orcaspeech.key(main_window)
-        orca.wait_said("Keno board")
-        orca.settle()
         mark = len(orca.said())
         subprocess.run(["xdotool", "key", "Return"], timeout=60)
         orca.wait_said(NO_SPOT)
@@ -51,7 +43,4 @@ def main(orca, work):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 and not os.environ.get(orcaspeech.INNER):
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(orcaspeech.run(main))
+    orcaspeech.script(main, __doc__, 1)
