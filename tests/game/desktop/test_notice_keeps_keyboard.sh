@@ -18,10 +18,7 @@ printf '[Settings]\r\nSound=0\r\n' >"$work/home/.config/TALVIX.INI"
 QT_SCALE_FACTOR=1.5 run_as_player "$work/home" "$build/bin/talvix"
 main=$(wait_window Orvanta) || { cat "$work/programs.log"; fail "no window captioned Orvanta appeared"; }
 
-active() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
-is_active() { [ "$(active)" = "$(printf '%d' "$1")" ]; }
 notice_active() { local a; a=$(active); [ "$a" != 0 ] && [ "$a" != "$(printf '%d' "$main")" ] && xdotool getwindowname "$a" >/dev/null 2>&1; }
-gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 wait_for focus "$main" || fail "the main window never took the keyboard"
 for try in $(seq 5); do
