@@ -46,8 +46,10 @@ class TestFocusMark : public QObject {
     first->setFocus();
     const QImage opened = Shot(window);
     // The same window drawn by the style alone.
+    // A widget's own style stays its caller's; it outlives the window.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     QWidget plainWindow;
-    plainWindow.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    plainWindow.setStyle(fusion.get());
     auto* plainRow = new QHBoxLayout(&plainWindow);
     auto* plainFirst = new QPushButton(QStringLiteral("OK"));
     plainRow->addWidget(plainFirst);
