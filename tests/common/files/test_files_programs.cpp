@@ -43,7 +43,9 @@ class XServer {
     Server.setProcessChannelMode(QProcess::SeparateChannels);
     Server.start(QStringLiteral("Xvfb"),
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                  QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  // Only an abstract socket, which no other server that ends can remove.
+                  QStringLiteral("-nolisten"), QStringLiteral("unix")});
     if (!Server.waitForStarted(StepMs)) return;
     const QDeadlineTimer deadline(StepMs);
     while (!Server.canReadLine() && !deadline.hasExpired() && Server.state() == QProcess::Running)

@@ -84,7 +84,8 @@ def outer():
     os.mkdir(os.path.join(work, "run"), 0o700)
     os.mkdir(os.path.join(work, "config"))
     rfd, wfd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                             "-nolisten", "unix"],  # only an abstract socket, which no other server can remove
                             pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(wfd)
     display = b""
