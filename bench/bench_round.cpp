@@ -148,7 +148,7 @@ long PeakKb() {
 int StartOnly(const char* what, long long spawnedNs) {
   std::unique_ptr<QWidget> window;
   if (std::strcmp(what, "game") == 0) {
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
+    QApplication::setWindowIcon(ProgramIcon());
     common::InstallFonts();
     InstallAccessibility();
     window = std::make_unique<TForm1>();

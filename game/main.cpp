@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QPixmap>
 #include <cstring>
 
 #include "game/art/art.h"
@@ -57,13 +56,14 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   NameTheProgram();
   options.process(app);
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))));
+  QApplication::setWindowIcon(ProgramIcon());
   common::InstallFonts();
   QApplication::setStyle(new FocusMarkStyle);
   // Qt asks a factory only if it is installed after the application exists.
   InstallAccessibility();
   if (options.isSet(QStringLiteral("statistics"))) return RunStatistics();
-  RoundLog Log;  // outlives the window, which records every settled round in it
+  // Outlives the window, which records every settled round in it.
+  RoundLog Log(RoundLogPath(), RoundLog::OpenWhenWritten);
   TForm1 Form1;
   // Each round goes into the log, then into the statistics window if one is open beside the game.
   StatisticsFollower follower(Log, &Form1);

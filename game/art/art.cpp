@@ -2,6 +2,7 @@
 #include "game/art/art.h"
 
 #include <QHash>
+#include <QIconEngine>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -38,6 +39,39 @@ const QImage& Picture(const QString& name, qreal ratio) {
   }
   return *it;
 }
+
+namespace {
+class ProgramIconEngine final : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Loaded().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Loaded().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Loaded().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Loaded().availableSizes(mode, state);
+  }
+  // Answered without decoding: the picture is compiled in.
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+ private:
+  const QIcon& Loaded() {
+    if (Icon.isNull()) Icon = QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix"))));
+    return Icon;
+  }
+  QIcon Icon;
+};
+}  // namespace
+
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 QIcon Glyph(const QString& name) {
   QIcon icon;

@@ -24,6 +24,10 @@ const QImage& Picture(const QString& name, qreal ratio = 1);
 // The picture `name` as a button's glyph holding both sets, so that each screen shows the one it needs.
 QIcon Glyph(const QString& name);
 
+// The program's icon, the picture "talvix", decoded only when first asked for: a platform that shows no
+// window icons (offscreen, Wayland) never decodes it, and X11 only when the first window is made.
+QIcon ProgramIcon();
+
 // Draws `picture` so that it covers `target` (logical pixels) on `painter`: a plain copy where picture and
 // device share a ratio, the sizes agree and the target lies on whole device pixels, so that nothing
 // changes there by a single pixel; else scaled smoothly from the picture's device pixels to the device's.

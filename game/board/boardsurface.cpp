@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board/boardsurface.h"
 
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 #include <QtMath>
 #include <cstring>
 
@@ -14,6 +16,14 @@
 namespace talvix {
 
 namespace {
+// The rectangles of a region, or a single one, without a region made for it.
+struct RectSpan {
+  const QRect* First;
+  const QRect* Last;
+  const QRect* begin() const { return First; }
+  const QRect* end() const { return Last; }
+};
+
 QFont SpotFont() { return common::SansSerif(16, true); }     // 12 points, bold
 QFont BufferFont() { return common::SansSerif(11, false); }  // an off-screen picture's default, 8 points
 
@@ -65,13 +75,11 @@ bool CopyRows(QImage& image, int x, int y, const QImage& picture, QSize logical)
       !image.rect().contains(device))
     return false;
   const qsizetype pixelBytes = picture.depth() / 8;
-  uchar* to = image.bits() + device.y() * image.bytesPerLine() + device.x() * pixelBytes;
+  const qsizetype toLine = image.bytesPerLine(), fromLine = picture.bytesPerLine();
+  const std::size_t rowBytes = std::size_t(device.width() * pixelBytes);
+  uchar* to = image.bits() + device.y() * toLine + device.x() * pixelBytes;
   const uchar* from = picture.constBits();
-  for (int row = 0; row < device.height(); ++row) {
-    std::memcpy(to, from, std::size_t(device.width() * pixelBytes));
-    to += image.bytesPerLine();
-    from += picture.bytesPerLine();
-  }
+  for (int row = 0; row < device.height(); ++row, to += toLine, from += fromLine) std::memcpy(to, from, rowBytes);
   return true;
 }
 }  // namespace
@@ -81,8 +89,10 @@ BoardSurface::BoardSurface(QSize size, qreal ratio)
       LogicalSize(size),
       Pixels(Canvas(size)),
       BallBuffer(Canvas(QSize(31, 31))),
-      FallPicture(Canvas(QSize(31, 62))) {
+      FallPicture(Canvas(QSize(31, 62))),
+      SpotBitmap(Canvas(QSize(48, 32))) {
   SpotShown.fill(-1);
+  NumberWidth.fill(-1);
 }
 
 void BoardSurface::Resize(QSize size, qreal ratio) {
@@ -91,6 +101,8 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
     DeviceRatio = ratio;
     BallBuffer = Canvas(QSize(31, 31));
     FallPicture = Canvas(QSize(31, 62));
+    SpotBitmap = Canvas(QSize(48, 32));
+    NumberWidth.fill(-1);
     BallSprites.clear();
     ShapedTiles.fill(QImage());
   }
@@ -133,8 +145,8 @@ bool BoardSurface::PaintSpot(int index, SpotState look, std::optional<SpotLook> 
   const int wanted = shaped ? ShapedShown + static_cast<int>(*shaped) : look;
   if (shown == wanted) return false;
   shown = wanted;
-  QImage bitmap = Canvas(QSize(48, 32));
-  QPainter p(&bitmap);
+  SpotBitmap.fill(Qt::black);
+  QPainter p(&SpotBitmap);
   const TileLook* l = TileOf(shaped ? MarkedLook(*shaped) : look);
   if (shaped) {
     QImage& tile = ShapedTiles[static_cast<std::size_t>(*shaped)];
@@ -145,13 +157,24 @@ bool BoardSurface::PaintSpot(int index, SpotState look, std::optional<SpotLook> 
   }
   p.setFont(SpotFont());
   const QString text = QString::number(index + 1);
-  const QFontMetrics fm(p.font());
-  const QPoint at(24 - fm.horizontalAdvance(text) / 2, 16 - fm.height() / 2);
-  if (l) DrawBoxedText(p, at, text, l->Number, l->Opaque ? &l->Face : nullptr);
+  const QSize size = NumberSize(p, index, text);
+  const QPoint at(24 - size.width() / 2, 16 - size.height() / 2);
+  if (l) DrawBoxedText(p, at, text, l->Number, l->Opaque ? &l->Face : nullptr, size, NumberAscent);
   p.end();
   const QRect cell = SpotCell(index);
-  Copy(cell.left(), cell.top(), bitmap, QSize(48, 32));
+  Copy(cell.left(), cell.top(), SpotBitmap, QSize(48, 32));
   return true;
+}
+
+QSize BoardSurface::NumberSize(const QPainter& p, int index, const QString& text) {
+  int& width = NumberWidth[static_cast<std::size_t>(index)];
+  if (width < 0) {
+    const QFontMetrics fm(p.font());
+    width = fm.horizontalAdvance(text);
+    NumberHeight = fm.height();
+    NumberAscent = fm.ascent();
+  }
+  return QSize(width, NumberHeight);
 }
 
 void BoardSurface::PaintBallSprite(int v) {
@@ -212,7 +235,7 @@ void BoardSurface::PrepareFall(int value) {
 void BoardSurface::PaintFallStep(int x, int top) {
   // The frame is shown at once rather than posted: the step's wake-up then handles no event of its own.
   if (CopyRows(Pixels, x, top, FallPicture, QSize(31, 62))) {
-    if (Viewer) Viewer->repaint(QRect(x, top, 31, 62));
+    ShowNow(QRect(x, top, 31, 62));
   } else {
     Copy(x, top, FallPicture, QSize(31, 62));
   }
@@ -224,9 +247,49 @@ void BoardSurface::PaintBonusFrame(int slot, int frame) {
   Copy(r.left(), r.top(), Pic(frames[frame & 3]), QSize(31, 31));
 }
 
+void BoardSurface::ShowNow(const QRect& logical) {
+  if (!Viewer) return;
+  // The viewer's repaint would mark the rectangle dirty, post and send an update request, set up a paint
+  // event and flush: for one small rectangle several times the copy itself.
+  QWidget* top = Viewer->window();
+  QBackingStore* store = top->backingStore();
+  QWindow* handle = top->windowHandle();
+  const QPoint at = Viewer->mapTo(top, QPoint(0, 0));
+  const QRegion shown(logical.translated(at));
+  bool covered = false;
+  for (const QObject* child : Viewer->children())
+    if (const auto* w = qobject_cast<const QWidget*>(child); w && w->isVisible() && w->geometry().intersects(logical))
+      covered = true;
+  if (covered || !store || !handle || !handle->isExposed() || !Viewer->isVisible() || !Viewer->updatesEnabled()) {
+    Viewer->repaint(logical);
+    return;
+  }
+  store->beginPaint(shown);
+  // Asked for only now: under Qt's own scaling, beginPaint makes the image that paints reach anew.
+  QPaintDevice* device = store->paintDevice();
+  const bool copied = device && device->devType() == QInternal::Image &&
+                      CopyToBackingStore(*static_cast<QImage*>(device), -at, &logical, &logical + 1);
+  store->endPaint();
+  if (copied)
+    store->flush(shown, handle);
+  else
+    Viewer->repaint(logical);
+}
+
 bool BoardSurface::CopyToBackingStore(QImage& target, QPoint offset, const QRegion& region) const {
+  return CopyToBackingStore(target, offset, region.begin(), region.end());
+}
+
+bool BoardSurface::CopyToBackingStore(QImage& target, QPoint offset, const QRect* begin, const QRect* end) const {
+  const RectSpan region{begin, end};
   const qreal ratio = DeviceRatio;
-  if (target.format() != Pixels.format() || target.devicePixelRatio() != ratio || ratio != qRound(ratio)) return false;
+  // The surface's pixels are opaque, 0xffRRGGBB, and read the same in the formats with alpha of that layout,
+  // which some backing stores have (X11's).
+  const QImage::Format format = target.format();
+  const bool sameLayout =
+      format == Pixels.format() || (Pixels.format() == QImage::Format_RGB32 &&
+                                    (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32));
+  if (!sameLayout || target.devicePixelRatio() != ratio || ratio != qRound(ratio)) return false;
   const int r = qRound(ratio);
   const QRect covered(QPoint(0, 0), Pixels.deviceIndependentSize().toSize());
   const QRect into = target.rect();
@@ -235,14 +298,15 @@ bool BoardSurface::CopyToBackingStore(QImage& target, QPoint offset, const QRegi
     if (!covered.contains(logical) || !into.contains(to)) return false;
   }
   const qsizetype pixelBytes = Pixels.depth() / 8;
+  const qsizetype sourceLine = Pixels.bytesPerLine(), destLine = target.bytesPerLine();
+  const uchar* const sourceBits = Pixels.constBits();
+  uchar* const destBits = target.bits();
   for (const QRect& logical : region) {
-    const uchar* source = Pixels.constScanLine(logical.y() * r) + logical.x() * r * pixelBytes;
-    uchar* dest = target.scanLine((logical.y() - offset.y()) * r) + (logical.x() - offset.x()) * r * pixelBytes;
-    for (int row = 0; row < logical.height() * r; ++row) {
-      std::memcpy(dest, source, std::size_t(logical.width() * r * pixelBytes));
-      source += Pixels.bytesPerLine();
-      dest += target.bytesPerLine();
-    }
+    const uchar* source = sourceBits + logical.y() * r * sourceLine + logical.x() * r * pixelBytes;
+    uchar* dest = destBits + (logical.y() - offset.y()) * r * destLine + (logical.x() - offset.x()) * r * pixelBytes;
+    const std::size_t rowBytes = std::size_t(logical.width() * r * pixelBytes);
+    for (int row = 0; row < logical.height() * r; ++row, source += sourceLine, dest += destLine)
+      std::memcpy(dest, source, rowBytes);
   }
   return true;
 }

@@ -15,6 +15,7 @@
 #include "game/extras/shapedtile.h"
 #include "game/rules/gamestate.h"
 
+class QPainter;
 class QWidget;
 
 namespace talvix {
@@ -56,13 +57,21 @@ class BoardSurface {
   void PaintFallStep(int x, int top);
   void PaintBonusFrame(int slot, int frame);
 
-  // Where a paint goes straight into `target`, an image of the surface's format and of a whole ratio (the
-  // window's backing store), at `offset` from the widget, the region's rectangles are copied onto it row by
-  // row, spared the set-up of a painter; false, with nothing copied, where not, or where the surface does
-  // not cover the region.
+  // Where a paint goes straight into `target`, an image of the surface's format (or that layout with alpha) and of a
+  // whole ratio (the window's backing store), at `offset` from the widget, the region's rectangles are copied onto it
+  // row by row, spared the set-up of a painter; false, with nothing copied, where not, or where the surface does not
+  // cover the region.
   bool CopyToBackingStore(QImage& target, QPoint offset, const QRegion& region) const;
 
  private:
+  // CopyToBackingStore for the rectangles from `begin` to `end`.
+  bool CopyToBackingStore(QImage& target, QPoint offset, const QRect* begin, const QRect* end) const;
+  // Shows `logical` on the screen before returning: copied into the backing store of the viewer's window and
+  // that rectangle flushed, where no child of the viewer covers it; else repainted through the viewer.
+  void ShowNow(const QRect& logical);
+  // The size of spot `index`'s number `text` in the font of `p`, a painter on SpotBitmap: its width and the
+  // font's height, measured at its first paint, as the font's ascent is.
+  QSize NumberSize(const QPainter& p, int index, const QString& text);
   // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
   void ComposeBallSprite(int v);
 
@@ -76,6 +85,12 @@ class BoardSurface {
   QImage BallBuffer;
   // The fall's picture: black above, the falling ball below, made once per ratio.
   QImage FallPicture;
+  // Where a spot is composed before it is copied onto the surface.
+  QImage SpotBitmap;
+  // The spots' numbers' widths, or -1 before their first paint; their font's height and ascent.
+  std::array<int, SpotCount> NumberWidth;
+  int NumberHeight = 0;
+  int NumberAscent = 0;
   // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
   QHash<int, QImage> BallSprites;
   // The Shapes tiles drawn so far at the surface's ratio, by SpotLook.

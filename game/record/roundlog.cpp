@@ -483,7 +483,8 @@ struct RoundLog::Connection {
 
 // Every entry below may write (a page, the shared-memory index, a checkpoint): under a file size limit
 // that must fail the write, not end the game.
-RoundLog::RoundLog(const QString& path) : Db(std::make_unique<Connection>(path)), FilePath(path) {
+RoundLog::RoundLog(const QString& path, Opening opening) : Db(std::make_unique<Connection>(path)), FilePath(path) {
+  if (opening == OpenWhenWritten) return;
   const common::FileSizeSignalIgnored ignored;
   Db->Open();
 }

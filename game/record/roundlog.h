@@ -59,9 +59,12 @@ RoundRecord MakeRoundRecord(const SettledRound& round);
 
 class RoundLog final : public RoundRecorder {
  public:
+  // When the file is first opened: at once, or when the first round is written, so that a game's start
+  // reads nothing that its first paint does not need.
+  enum Opening { OpenAtOnce, OpenWhenWritten };
   // Opens (and if need be creates, migrates or sets aside and starts anew) the log at `path`; an empty
   // path gives a log that records nothing, with a warning.
-  explicit RoundLog(const QString& path = RoundLogPath());
+  explicit RoundLog(const QString& path = RoundLogPath(), Opening opening = OpenAtOnce);
   ~RoundLog() override;
   RoundLog(const RoundLog&) = delete;
   RoundLog& operator=(const RoundLog&) = delete;

@@ -269,6 +269,44 @@ class TestBoardPaint : public QObject {
     QVERIFY(inked >= 5);
     QCOMPARE(b.Surface().pixel(at.x() + box.left(), at.y() + box.top()), paper);
   }
+
+  // A fall step is on the screen when it returns, before any event is handled: its rectangle shows what the
+  // surface holds there, black above the falling ball. (Also run on a private X server at ratios 1 and 2, where
+  // the screen is the server's.)
+  void fallStepShownAtOnce_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("value");
+    QTest::newRow("red ball landing in slot 0") << 0 << StripSlot(0).top() - 31 << 0;
+    QTest::newRow("yellow ball landing in slot 19") << 19 << StripSlot(19).top() - 31 << 41;
+    QTest::newRow("the bonus ball landing in slot 7") << 7 << StripSlot(7).top() - 31 << int(BonusBall);
+    QTest::newRow("a ball at its third step towards slot 5") << 5 << 62 << 12;
+  }
+  void fallStepShownAtOnce() {
+    QFETCH(int, slot);
+    QFETCH(int, top);
+    QFETCH(int, value);
+    Board b;
+    QCoreApplication::processEvents();
+    const QRect step(StripSlot(slot).left(), top, 31, 62);
+    // Two steps, the second over the first, as a ball falls.
+    b.Form->PrepareFall(value);
+    b.Form->PaintFallStep(step.left(), step.top() + 31);
+    b.Form->PaintFallStep(step.left(), step.top());
+    // The whole screen, not the window: a platform may answer for its own window from the backing store.
+    const QImage screen = b.Form->screen()->grabWindow(0).toImage();
+    const QImage& s = b.Surface();
+    const int r = qRound(s.devicePixelRatio());
+    const QPoint client = (b.Client()->mapToGlobal(QPoint(0, 0)) - b.Form->screen()->geometry().topLeft()) * r;
+    const QRect device(step.topLeft() * r, step.size() * r);
+    for (int y = device.top(); y <= device.bottom(); ++y)
+      for (int x = device.left(); x <= device.right(); ++x) {
+        QCOMPARE(QColor(screen.pixel(client + QPoint(x, y))), QColor(s.pixel(x, y)));
+        if (y < device.top() + 31 * r) QCOMPARE(s.pixel(x, y), qRgb(0, 0, 0));
+      }
+    QVERIFY(s.pixel(device.center().x(), device.bottom() - 15 * r) != qRgb(0, 0, 0));
+    if (r == 1 && step.bottom() == StripSlot(slot).bottom()) QVERIFY(ShowsBall(s, slot, value));
+  }
 };
 
 QTEST_MAIN(TestBoardPaint)

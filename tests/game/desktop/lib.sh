@@ -26,11 +26,12 @@ stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
-# Starts Xvfb on a display it finds free itself and exports DISPLAY. Its only socket is an abstract one,
-# which ends with the server: a server of another test that ends as this one starts on the same number
-# would otherwise remove this one's socket file with its own, and leave it unreachable.
+# start_x [SCREEN]: starts Xvfb on a display it finds free itself, its screen SCREEN (1024x768x24 unless
+# given), and exports DISPLAY. Its only socket is an abstract one, which ends with the server: a server of
+# another test that ends as this one starts on the same number would otherwise remove this one's socket
+# file with its own, and leave it unreachable.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -nolisten unix 3>"$work/display" >/dev/null 2>&1 &
   pids+=($!)
   wait_for test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"

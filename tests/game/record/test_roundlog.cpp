@@ -354,6 +354,20 @@ class TestRoundLog : public QObject {
     QVERIFY(Warnings.isEmpty());
   }
 
+  // The game's log touches no file until its first round, and then records that round as any log does.
+  void openedWhenFirstWritten() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("talvix/rounds.sqlite"));
+    RoundLog log(path, RoundLog::OpenWhenWritten);
+    QVERIFY(!log.IsOpen());
+    QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+    Table table(&log);
+    table.Play(0);
+    QVERIFY(log.IsOpen());
+    QCOMPARE(int(Sql(path).Rows(QStringLiteral("SELECT id FROM rounds")).size()), 1);
+    QVERIFY(Warnings.isEmpty());
+  }
+
   void workedExampleReadsInSqlite3() {
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty()) QSKIP("the sqlite3 program is missing");
