@@ -31,7 +31,7 @@ double DrawMs(const Clock& clock, MessagePump* pump, double speed) {
   auto form = std::make_unique<TForm1>(&clock, pump);
   form->DesktopMotion = false;
   form->SetExtras(true);
-  form->DrawSpeedClick(speed);
+  form->Extras.DrawSpeedClick(speed);
   form->show();
   QApplication::processEvents();
   GameState& s = form->Rules.State;

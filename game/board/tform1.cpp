@@ -2,13 +2,11 @@
 #include "game/board/tform1.h"
 
 #include <QApplication>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -19,8 +17,6 @@
 #include "game/access/boardaccessible.h"
 #include "game/art/art.h"
 #include "game/board/clientarea.h"
-#include "game/extras/playrounds.h"
-#include "game/extras/reducedmotion.h"
 #include "game/windows/dialogframe.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
@@ -28,7 +24,6 @@
 #include "game/board/picturebutton.h"
 #include "game/settings/settings.h"
 #include "game/sound/sounds.h"
-#include "game/windows/statisticsentry.h"
 #include "game/windows/taboutbox.h"
 #include "game/windows/tform2.h"
 #include "game/windows/tform3.h"
@@ -95,6 +90,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
       Pump(pump ? *pump : *OwnPump),
       Sounds(std::make_unique<SoundEffects>(RunningProgramDir())),
       Rules(*this, *Sounds, Pump, Clk),
+      Extras(*this, Rules),
       Menu(std::make_unique<Ui::MainMenu>()),
       Drawing(QSize(ClientWidth, ClientHeight), devicePixelRatioF()),
       Status(Drawing, [this](CounterKind counter) { BoardAccess::CounterChanged(Client, counter); }),
@@ -127,7 +123,7 @@ TForm1::TForm1(const Clock* clock, MessagePump* pump, QWidget* parent)
     button->setAccessibleName(QLatin1String(b.Caption));
     button->SetKeys(QLatin1String(b.Keys));
     connect(button, &PictureButton::Click, this, [this, &b] {
-      StopRounds();
+      Extras.StopRounds();
       (this->*b.Click)();
     });
     connect(button, &PictureButton::MouseMove, this, [this, &b] { LightButton(b); });
@@ -189,12 +185,7 @@ void TForm1::FormCreate() {
       return QPoint(StartLeft, StartTop);
     });
   Menu->Sound1->setChecked(s.SoundOn);
-  ExtrasPath = ExtrasConfigPath();
-  Extras = LoadExtras(ExtrasPath);
-  if (Extras.Enabled) {
-    BuildExtrasMenu();
-    ApplyExtras();
-  }
+  Extras.Load();
   setUpdatesEnabled(true);
 }
 
@@ -271,9 +262,7 @@ void TForm1::FormPaint() {
 }
 
 void TForm1::PaintSpot(int index, SpotState look) {
-  std::optional<SpotLook> shaped;
-  if (ShapesShown()) shaped = ShapedLook(look, Rules.RoundMark(index), Rules.SteadyHits);
-  if (Drawing.PaintSpot(index, look, shaped)) BoardAccess::SpotChanged(Client, index);
+  if (Drawing.PaintSpot(index, look, Extras.LookOf(index, look))) BoardAccess::SpotChanged(Client, index);
 }
 
 void TForm1::PaintCounter(CounterKind counter, const QString& text) { Status.PaintCounter(counter, text); }
@@ -298,7 +287,7 @@ void TForm1::PaintBonusFrame(int slot, int frame) { Drawing.PaintBonusFrame(slot
 
 void TForm1::Tell(RoundNews news, std::int64_t value) {
   BoardAccess::Told(Client, news, value);
-  if (news == rnSettled) ApplyExtras();
+  if (news == rnSettled) Extras.Apply();
 }
 
 void TForm1::ShowNotice(const QString& text) {
@@ -308,7 +297,7 @@ void TForm1::ShowNotice(const QString& text) {
 // ---- the mouse, the picture buttons and the keys ----
 
 void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-  StopRounds();
+  Extras.StopRounds();
   HideCursor();
   Running r(*this);
   Rules.FormMouseDown(x, y);
@@ -341,18 +330,7 @@ void TForm1::FormKeyDown(const QKeyEvent& key) {
     ShowHelpTopic(this, MainWindowHelpContext);
     return;
   }
-  if (Plays && (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Space)) {
-    StopRounds();
-    return;
-  }
-  if (Extras.Enabled && key.key() == Qt::Key_Q) {
-    QuickPickClick();
-    return;
-  }
-  if (Extras.Enabled && key.key() == Qt::Key_P) {
-    PlayRoundsClick(Extras.PlayRounds);
-    return;
-  }
+  if (Extras.Key(key.key())) return;
   switch (Cursor.Key(key.key())) {
     case BoardCursor::kaNotMine:
       break;
@@ -459,152 +437,16 @@ bool TForm1::FormClose() {
   return again;
 }
 
-// ---- the extras ----
+// ---- what the extras ask of the window ----
 
-void TForm1::SetExtras(bool on) {
-  if (on == Extras.Enabled) return;
-  Extras.Enabled = on;
-  SaveExtrasChoices();
-  if (on) {
-    BuildExtrasMenu();
-  } else {
-    StopRounds();
-    RemoveExtrasMenu();
-  }
-  ApplyExtras();
-  if (Extras.Looks == Looks::Shapes) FormPaint();
-}
+QWidget* TForm1::BoardWidget() const { return Client; }
 
-void TForm1::BuildExtrasMenu() {
-  ExtrasMenu = new QMenu(QStringLiteral("E&xtras"), MainMenu1);
-  ExtrasMenu->setObjectName(QStringLiteral("Extras1"));
-  const auto item = [this](QMenu* menu, const char* name, const QString& text, auto handler) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QLatin1String(name));
-    connect(a, &QAction::triggered, this, handler);
-    return a;
-  };
-  const auto submenu = [this](const char* name, const QString& title) {
-    QMenu* m = ExtrasMenu->addMenu(title);
-    m->setObjectName(QLatin1String(name));
-    return m;
-  };
-  const auto group = [this](QAction* a, QActionGroup*& g) {
-    if (!g) g = new QActionGroup(ExtrasMenu);
-    a->setCheckable(true);
-    g->addAction(a);
-  };
-  RoundChoices = LooksChoices = SpeedChoices = nullptr;
-
-  item(ExtrasMenu, "Statistics1", QStringLiteral("&Statistics\u2026"), [this] { StatisticsClick(); });
-  item(ExtrasMenu, "QuickPick1", QStringLiteral("&Quick Pick"), [this] { QuickPickClick(); });
-  QMenu* rounds = submenu("PlayRounds1", QStringLiteral("&Play Rounds"));
-  for (int n : PlayRoundChoices) {
-    QAction* a = item(rounds, "", QString::number(n), [this, n] { PlayRoundsClick(n); });
-    a->setObjectName(QStringLiteral("PlayRounds%1").arg(n));
-    a->setData(n);
-    group(a, RoundChoices);
-  }
-  QMenu* looks = submenu("Looks1", QStringLiteral("&Looks"));
-  group(item(looks, "Original1", QStringLiteral("&Original"), [this] { LooksClick(Looks::Original); }), LooksChoices);
-  group(item(looks, "Shapes1", QStringLiteral("&Shapes"), [this] { LooksClick(Looks::Shapes); }), LooksChoices);
-  item(ExtrasMenu, "SteadyHits1", QStringLiteral("Steady &Hits"), [this] { SteadyHitsClick(); })->setCheckable(true);
-  QMenu* speed = submenu("DrawSpeed1", QStringLiteral("&Draw Speed"));
-  const struct {
-    const char* Name;
-    const char* Text;
-  } speeds[] = {{"Half1", "&Half"}, {"Normal1", "&Normal"}, {"Double1", "&Double"}};
-  static_assert(std::size(speeds) == std::size(DrawSpeedChoices));
-  for (std::size_t i = 0; i < std::size(speeds); ++i) {
-    const double v = DrawSpeedChoices[i];
-    QAction* a = item(speed, speeds[i].Name, QLatin1String(speeds[i].Text), [this, v] { DrawSpeedClick(v); });
-    a->setData(v);
-    group(a, SpeedChoices);
-  }
-  ExtrasMenu->addSeparator()->setObjectName(QStringLiteral("N4"));
-  item(ExtrasMenu, "ClassicOrvanta1", QStringLiteral("&Classic Orvanta"), [this] { SetExtras(false); });
-  MainMenu1->addMenu(ExtrasMenu);
-  ShowExtrasChoices();
-}
-
-void TForm1::RemoveExtrasMenu() {
-  if (!ExtrasMenu) return;
-  // Chosen from the menu itself, the menu is still in use: it goes once its signal has returned.
-  MainMenu1->removeAction(ExtrasMenu->menuAction());
-  ExtrasMenu->deleteLater();
-  ExtrasMenu = nullptr;
-  RoundChoices = LooksChoices = SpeedChoices = nullptr;
-}
-
-void TForm1::ShowExtrasChoices() {
-  if (!ExtrasMenu) return;
-  for (QAction* a : RoundChoices->actions()) a->setChecked(a->data().toInt() == Extras.PlayRounds);
-  for (QAction* a : SpeedChoices->actions()) a->setChecked(a->data().toDouble() == Extras.DrawSpeed);
-  LooksChoices->actions().at(Extras.Looks == Looks::Shapes ? 1 : 0)->setChecked(true);
-  ExtrasMenu->findChild<QAction*>(QStringLiteral("SteadyHits1"))->setChecked(Rules.SteadyHits);
-}
-
-void TForm1::SaveExtrasChoices() { SaveExtras(ExtrasPath, Extras); }
-
-void TForm1::ApplyExtras() {
-  if (Extras.Enabled && !Extras.SteadyHits && !DesktopMotion) DesktopMotion = DesktopReducedMotion();
-  ApplyToGame(Extras, DesktopMotion.value_or(false), Rules);
-  ShowExtrasChoices();
-}
-
-void TForm1::StopRounds() {
-  if (Plays) Plays->Stop();
-}
-
-void TForm1::StatisticsClick() { OpenStatistics(this, SessionStart); }
-
-void TForm1::QuickPickClick() {
-  if (!Extras.Enabled || Rules.State.RoundRunning) return;
+void TForm1::RunCommand(const std::function<void()>& command) {
   Running r(*this);
-  const std::vector<int> spots = Picker.Apply(Rules);
-  if (!spots.empty()) BoardAccess::QuickPicked(Client, spots);
+  command();
 }
 
-void TForm1::PlayRoundsClick(int rounds) {
-  if (!Extras.Enabled || Plays || Rules.State.RoundRunning) return;
-  if (rounds != Extras.PlayRounds) {
-    Extras.PlayRounds = rounds;
-    SaveExtrasChoices();
-  }
-  ShowExtrasChoices();
-  Running r(*this);
-  PlayRounds play(Rules, rounds, Extras.LossLimit);
-  Plays = &play;
-  play.Run([this, &play] {
-    setWindowTitle(play.Caption());
-    Announce(Client, play.Announcement());
-  });
-  Plays = nullptr;
-  setWindowTitle(Caption);
-}
-
-void TForm1::LooksClick(talvix::Looks looks) {
-  if (!Extras.Enabled) return;
-  const bool changed = looks != Extras.Looks;
-  Extras.Looks = looks;
-  SaveExtrasChoices();
-  ShowExtrasChoices();
-  if (changed) FormPaint();
-}
-
-void TForm1::SteadyHitsClick() {
-  if (!Extras.Enabled) return;
-  Extras.SteadyHits = !Rules.SteadyHits;
-  SaveExtrasChoices();
-  ApplyExtras();
-}
-
-void TForm1::DrawSpeedClick(double speed) {
-  if (!Extras.Enabled) return;
-  Extras.DrawSpeed = speed;
-  SaveExtrasChoices();
-  ApplyExtras();
-}
+void TForm1::ShowCaption(const QString& caption) { setWindowTitle(caption.isEmpty() ? Caption : caption); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!CloseSaved) {
@@ -617,7 +459,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (Handlers > 0) {
     // A round or Bet Max's steps are still running beneath: the window goes when they have returned, and
     // Play Rounds starts no new round.
-    StopRounds();
+    Extras.StopRounds();
     ClosePending = true;
     event->ignore();
     return;

@@ -6,7 +6,6 @@
 // game's rules (Game), which reach the window back through GameWindow and the sound effects through
 // GameSound, and let time pass through the message pump the window hands them.
 
-#include <QDateTime>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -16,19 +15,16 @@
 
 #include "game/access/boardview.h"
 #include "game/board/boardcursor.h"
+#include "game/board/boardextras.h"
 #include "game/board/boardsurface.h"
 #include "game/board/statusline.h"
-#include "game/extras/extrasconfig.h"
-#include "game/extras/quickpick.h"
 #include "game/rules/clock.h"
 #include "game/rules/game.h"
 #include "game/rules/gamewindow.h"
 #include "game/board/qtmessagepump.h"
 #include "game/settings/settings.h"
 
-class QActionGroup;
 class QKeyEvent;
-class QMenu;
 class QMenuBar;
 
 namespace Ui {
@@ -39,10 +35,9 @@ namespace talvix {
 
 class ClientArea;
 class PictureButton;
-class PlayRounds;
 class SoundEffects;
 
-class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
+class TForm1 final : public QMainWindow, public GameWindow, public BoardView, public ExtrasWindow {
   Q_OBJECT
  public:
   // `clock` and `pump` are the real ones when null; a given one must outlive the window, and a clock given
@@ -113,24 +108,16 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   // unless the same values were refused at the close before.
   bool FormClose();
 
-  // The extras: switched on, the Extras menu follows the classic ones, Q picks at random, P plays rounds,
-  // and the board follows the choices of extras.conf; switched off (the default) nothing of them exists.
-  // Each choice is saved to extras.conf at once.
-  bool ExtrasOn() const { return Extras.Enabled; }
-  const ExtrasConfig& ExtrasChoices() const { return Extras; }
-  void SetExtras(bool on);
-  // Opens the statistics window of the round log beside the window, or raises it.
-  void StatisticsClick();
-  void QuickPickClick();
-  // Plays `rounds` rounds, each a whole round with Start's rules, and keeps `rounds` for P.
-  void PlayRoundsClick(int rounds);
-  void LooksClick(talvix::Looks looks);
-  void SteadyHitsClick();
-  // Applied at once between rounds, else once the round in play is settled.
-  void DrawSpeedClick(double speed);
-  // Whether the desktop asks for reduced motion: asked the first time the extras need it (steady hits
-  // switched on and not chosen), then kept.
-  std::optional<bool> DesktopMotion;
+  // The extras (see BoardExtras); off, nothing of them exists.
+  bool ExtrasOn() const { return Extras.On(); }
+  void SetExtras(bool on) { Extras.SetOn(on); }
+
+  // ExtrasWindow
+  QMenuBar* MenuBar() const override { return MainMenu1; }
+  QWidget* BoardWidget() const override;
+  void RunCommand(const std::function<void()>& command) override;
+  void ShowCaption(const QString& caption) override;
+  void RepaintBoard() override { FormPaint(); }
 
  private:
   std::unique_ptr<Clock> OwnClock;
@@ -141,6 +128,9 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
 
  public:
   Game Rules;
+  BoardExtras Extras;
+  // The extras' own, set before they first need it to stand for the desktop.
+  std::optional<bool>& DesktopMotion = Extras.DesktopMotion;
 
   QString WindowsDir;
   // WindowsDir as the bytes that name it, by which the settings file is reached; WindowsDir only shows it.
@@ -181,17 +171,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   // Hides the spot cursor, where it shows, for a click.
   void HideCursor();
 
-  void BuildExtrasMenu();
-  void RemoveExtrasMenu();
-  // The menu's check marks as the choices are.
-  void ShowExtrasChoices();
-  void SaveExtrasChoices();
-  // The game's steady hits and draw speed as the extras say.
-  void ApplyExtras();
-  bool ShapesShown() const { return Extras.Enabled && Extras.Looks == Looks::Shapes; }
-  // A key or click during Play Rounds: no new round after the one in play.
-  void StopRounds();
-
   // The four picture buttons, in the order FormMouseMove darkens them.
   struct ButtonRow {
     PictureButton* TForm1::*Button;
@@ -224,16 +203,6 @@ class TForm1 final : public QMainWindow, public GameWindow, public BoardView {
   StatusLine Status;
   BoardCursor Cursor;
 
-  // When the window was made: its rounds since then are the statistics' session.
-  const QDateTime SessionStart = QDateTime::currentDateTimeUtc();
-  QByteArray ExtrasPath;
-  ExtrasConfig Extras;
-  QuickPicker Picker;
-  PlayRounds* Plays = nullptr;  // while Play Rounds runs
-  QMenu* ExtrasMenu = nullptr;  // while the extras are on
-  QActionGroup* RoundChoices = nullptr;
-  QActionGroup* LooksChoices = nullptr;
-  QActionGroup* SpeedChoices = nullptr;
   int Handlers = 0;
   bool CloseSaved = false;
   bool ClosePending = false;
