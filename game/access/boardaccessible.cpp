@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/access/announcer.h"
+#include "game/access/helpaccessible.h"
 #include "game/access/payoffaccessible.h"
 #include "game/rules/geometry.h"
 
@@ -400,6 +401,7 @@ QAccessibleInterface* Factory(const QString& key, QObject* object) {
   if (BoardView* view = Views().value(object)) return new BoardAccessible(static_cast<QWidget*>(object), *view);
   if (auto* widget = qobject_cast<QWidget*>(object))
     if (auto* button = dynamic_cast<ButtonView*>(widget)) return new ButtonAccessible(widget, *button);
+  if (QAccessibleInterface* help = HelpAccessible(key, object)) return help;
   return PayoffAccessible(key, object);
 }
 

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "game/access/readonlytable.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/payoffgrid.h"
 #include "game/windows/tform2.h"
@@ -55,7 +56,7 @@ class PayoffCell final : public QAccessibleInterface, public QAccessibleTableCel
 
 // The keyboard's grid, read as the table. Every cell is made with the table and kept by its id, so that no
 // valid index ever finds no cell.
-class PayoffTable final : public QAccessibleWidget, public QAccessibleTableInterface {
+class PayoffTable final : public QAccessibleWidget, public ReadOnlyTable {
  public:
   explicit PayoffTable(PayoffGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {
     for (int row = 0; row < Size; ++row)
@@ -112,29 +113,14 @@ class PayoffTable final : public QAccessibleWidget, public QAccessibleTableInter
   }
 
   // QAccessibleTableInterface: row r holds r + 1 hits, column c is c + 1 spots.
-  QAccessibleInterface* caption() const override { return nullptr; }
-  QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || row >= Size || column < 0 || column >= Size) return nullptr;
     return Cells[static_cast<std::size_t>(row * Size + column)];
   }
-  int selectedCellCount() const override { return 0; }
-  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
   QString columnDescription(int column) const override { return Spots(column + 1); }
   int columnCount() const override { return Size; }
   QString rowDescription(int row) const override { return Hits(row + 1); }
   int rowCount() const override { return Size; }
-  int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return 0; }
-  QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override { return {}; }
-  bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int) const override { return false; }
-  bool selectRow(int) override { return false; }
-  bool selectColumn(int) override { return false; }
-  bool unselectRow(int) override { return false; }
-  bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
   static QString Spots(int n) { return n == 1 ? QStringLiteral("1 spot") : QStringLiteral("%1 spots").arg(n); }
   static QString Hits(int n) { return n == 1 ? QStringLiteral("1 hit") : QStringLiteral("%1 hits").arg(n); }

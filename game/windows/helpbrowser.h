@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer's page view: every file a page names (the page itself, its pictures and style sheets)
-// comes through the loader it is given, never from the file system by itself.
+// comes through the loader it is given, never from the file system by itself. While the keyboard has
+// brought the focus to it, the page carries the focus ring along its edge.
 
 #include <QTextBrowser>
 #include <functional>
@@ -18,6 +19,12 @@ class HelpBrowser final : public QTextBrowser {
 
   // Never a null answer: on one, the document would read the file by itself.
   QVariant loadResource(int, const QUrl& name) override { return Load ? Load(source().resolved(name)) : QByteArray(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   std::function<QByteArray(const QUrl&)> Load;

@@ -31,8 +31,8 @@ NumberOfFloppys=1
 """
 
 
-def main(orca, work):
-    program, icon = sys.argv[1], sys.argv[2]
+def diskette(work, program, icon):
+    """A diskette folder in `work` with the installer `program`, INSTALL.INI, the game's icon and a game; its path."""
     disk = os.path.join(work, "disk1")
     os.makedirs(disk)
     shutil.copy(program, os.path.join(disk, "install"))
@@ -42,6 +42,11 @@ def main(orca, work):
     os.chmod(os.path.join(disk, "talvix"), 0o755)
     with open(os.path.join(disk, "INSTALL.INI"), "w", newline="\r\n") as f:
         f.write(INI)
+    return disk
+
+
+def main(orca, work):
+    disk = diskette(work, sys.argv[1], sys.argv[2])
     installer = subprocess.Popen([os.path.join(disk, "install")], cwd="/", env=orcaspeech.accessible_env())
     try:
         win = orcaspeech.window("Orvanta Setup")

@@ -4,7 +4,7 @@
 
 The payoff window, opened by its menu's mnemonic, and the manual's page on it, opened with F1 there, read by a
 player who Tabs into the page and moves down it with the arrow. What Orca says is printed, and checked: the
-page is heard a line at a time, each heading as its own line.
+page is heard a line at a time, each heading as its own line, heard as a heading.
 
 Usage: test_spoken_windows.py PROGRAM. Exit status 0 when every check holds, 1 on a failed check, 77 when a tool
 of the stack (Orca included) is missing.
@@ -64,7 +64,9 @@ def main(orca, work):
         page = orca.said()[mark:]
         print("# Tab into the page, then Down thirty times:", page)
         lines = page[page.index("tab", 2) + 1:] if page.count("tab") > 2 else []
-        check(all(h in lines for h in ("The payoff window", "Reading the table", "The payouts", "Bonus doubles")),
+        # A heading is heard on its own, and as a heading.
+        check(all(f"{h} heading." in lines for h in ("The payoff window", "Reading the table", "The payouts",
+                                                      "Bonus doubles")),
               "Down reads the page's headings each as its own line")
         check(lines and not any(len(s) > 200 for s in lines), "Down reads the page a line at a time")
         return 0

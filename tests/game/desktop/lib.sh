@@ -49,6 +49,12 @@ shown_window() {
 }
 wait_window() { wait_for shown_window "$1"; }
 
+# The window that holds the keyboard, as the window manager says (decimal, 0 for none); whether it is WINDOW;
+# whether WINDOW is no longer shown.
+active() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
+is_active() { [ "$(active)" = "$(printf '%d' "$1")" ]; }
+gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
 # press WINDOW KEY: gives the window the keyboard focus and types the key. A window that has only just been
 # mapped may refuse the focus for a moment.
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null; }

@@ -23,8 +23,6 @@ PATH="$work/bin:/usr/bin:/bin" BROWSER=none run_as_player "$work/home" "$build/b
 main=$(wait_window Orvanta) || { cat "$work/programs.log"; fail "no window captioned Orvanta appeared"; }
 web_caption='Brivant on the Internet \[www.brivant.example\]'
 
-active() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
-is_active() { [ "$(active)" = "$(printf '%d' "$1")" ]; }
 # A window of the game other than these is active: the message box.
 other_active() {
   local a
@@ -32,7 +30,6 @@ other_active() {
   [ "$a" != 0 ] && [ "$a" != "$(printf '%d' "$main")" ] && [ "$a" != "$(printf '%d' "$1")" ] &&
     xdotool getwindowname "$a" >/dev/null 2>&1
 }
-gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 wait_for focus "$main" || fail "the main window never took the keyboard"
 for try in $(seq 10); do
