@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -58,6 +59,7 @@ class QtPumpTimer final : public PumpTimer {
     }
   }
   bool Running() const override { return Timer.isActive() || Held; }
+  bool Holding() const { return Held; }
 
   // Before a wait that wakes at `deadlineNs`: holds a tick due at most RideMs before it.
   void HoldFor(std::int64_t nowNs, std::int64_t deadlineNs) {
@@ -164,6 +166,8 @@ std::unique_ptr<PumpTimer> QtMessagePump::CreateTimer(int intervalMs, std::funct
 }
 
 void QtMessagePump::ReleaseHeldTicks() {
+  // Most waits hold no tick: they then copy no list.
+  if (std::none_of(Timers.begin(), Timers.end(), [](const QtPumpTimer* t) { return t->Holding(); })) return;
   const std::int64_t now = SystemClock::Nanoseconds();
   // A tick may stop or start timers, but makes or destroys none.
   for (QtPumpTimer* t : std::vector<QtPumpTimer*>(Timers)) t->Release(now);

@@ -145,19 +145,25 @@ void Game::AnimateDraw() {
     int offset = 0;
     Window.PrepareFall(State.Ball(i).Number);
     std::int64_t last = Ticks();
+    // A step was shown since messages were last handled. They are handled after every step: by the wait
+    // for the next one, which handles first what is pending, or here where no wait comes between.
+    bool unhandled = false;
     while (offset < target) {
       // Whole ticks that add up to the paced steps, so that no fraction of a step is lost at double speed.
       const int step = Paced(FallStepMs * (steps + 1)) - Paced(FallStepMs * steps);
       if (Ticks() - last >= step) {
+        if (unhandled) Pump.ProcessMessages();
         ++steps;
         last = Ticks();
         offset = std::min(offset + 31, target);
         Window.PaintFallStep(slot.left(), offset - 31);
-        Pump.ProcessMessages();
+        unhandled = true;
       } else {
         Pump.WaitForMessages(last + step);
+        unhandled = false;
       }
     }
+    if (unhandled) Pump.ProcessMessages();
     PlayBallSound();
     pauseMs += PauseStepMs;
     ScoreBall(i);
@@ -192,8 +198,13 @@ void Game::ScoreBall(int i) {
 void Game::WaitSeconds(double seconds) {
   const auto ms = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
   const std::int64_t start = Ticks();
-  Pump.ProcessMessages();
-  while (Ticks() - start < ms) Pump.WaitForMessages(start + ms);
+  if (ms <= 0) {
+    Pump.ProcessMessages();
+    return;
+  }
+  // The first wait handles first what is pending, as a wait whose deadline has passed does.
+  do Pump.WaitForMessages(start + ms);
+  while (Ticks() - start < ms);
 }
 
 void Game::Timer1Timer() {

@@ -26,7 +26,8 @@ class MessagePump {
   virtual ~MessagePump() = default;
   // Handles the messages that are pending and returns.
   virtual void ProcessMessages() = 0;
-  // Handles messages as they come until at least one was handled or the ticks reach `deadline`.
+  // Handles messages as they come, those pending first, until at least one was handled or the ticks reach
+  // `deadline`.
   virtual void WaitForMessages(std::int64_t deadline) = 0;
   // Returns when the ticks reach `deadline`, handling no messages.
   virtual void SleepUntil(std::int64_t deadline) = 0;
