@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The round log after a lifetime of play, a million rounds drawn by the game's own generator: how long the
-// game's thread spends recording one more round, how soon the statistics (totals, the last ten rounds and
-// the credits' course) are read from a freshly opened log, and how many bytes a round takes on disk. The
+// game's thread spends recording one more round, how soon what the statistics open on (totals, the last ten
+// rounds and the credits' course) is read from a freshly opened log, and how many bytes a round takes on disk. The
 // log lies beside the benchmark, on the build's disk rather than on a memory file system.
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -147,7 +147,9 @@ int main(int argc, char* argv[]) {
       return 1;
     }
   }
-  std::printf("statistics of 1,000,000 rounds opened in %.1f ms\n", Median(opened));
+  // The window's own opening on such a log is measured by bench_statistics.
+  std::printf("the log's totals, last ten rounds and credits' course of 1,000,000 rounds read in %.1f ms\n",
+              Median(opened));
   std::printf("  (first opening %.1f ms; %lld rounds in the log)\n", opened.front(), static_cast<long long>(rounds));
 
   std::int64_t bytes = 0;

@@ -623,14 +623,17 @@ PlayedSince RoundLog::RoundsSince(const QDateTime& at) const {
   Db->Snapshot([&] {
     QSqlQuery q(Db->Db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM round_rows WHERE played_ms < ? ORDER BY id DESC LIMIT 1")
+    // From the newest round back, not by the index of the time played: the round wanted is among the newest.
+    q.prepare(QStringLiteral("SELECT %1 FROM round_rows WHERE +played_ms < ? ORDER BY id DESC LIMIT 1")
                   .arg(QLatin1String(RowColumns)));
     q.addBindValue(Var(at.toMSecsSinceEpoch()));
     if (!q.exec()) return false;
     if (q.next()) played.Before = RowRecord(q);
     q.finish();
+    // By the index: the planner would rather read every row in id order than sort the few it finds.
     q.prepare(
-        QStringLiteral("SELECT %1 FROM round_rows WHERE played_ms >= ? ORDER BY id").arg(QLatin1String(RowColumns)));
+        QStringLiteral("SELECT %1 FROM round_rows INDEXED BY round_rows_played_ms WHERE played_ms >= ? ORDER BY id")
+            .arg(QLatin1String(RowColumns)));
     q.addBindValue(Var(at.toMSecsSinceEpoch()));
     if (!q.exec()) return false;
     while (q.next())
