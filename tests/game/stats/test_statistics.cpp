@@ -4,10 +4,10 @@
 #include <QTest>
 #include <cmath>
 
-#include "game/record/fairness.h"
 #include "game/record/roundcsv.h"
 #include "game/record/statistics.h"
 #include "tests/game/stats/playedrounds.h"
+#include "tests/game/stats/samefigures.h"
 
 using namespace talvix;
 
@@ -31,25 +31,6 @@ RoundRecord Round(std::int64_t id, qint64 msAfterNoon, std::vector<int> picks, i
 }
 
 Fraction Chance(Int128 ways) { return MakeFraction(ways, Binomial(81, 20)); }
-
-// Every figure the statistics window shows of a tally, beside those of another.
-void CompareFigures(const Tally& got, const Tally& expected) {
-  QVERIFY(got.Totals() == expected.Totals());  // the summary, the hits of each spot count, the numbers
-  QCOMPARE(got.Net(), expected.Net());
-  QCOMPARE(got.Borrowed(), expected.Borrowed());
-  QVERIFY(got.StakeSquared == expected.StakeSquared);
-  const ReturnFigures r = ReturnOf(got), e = ReturnOf(expected);
-  QCOMPARE(r.Staked, e.Staked);
-  QCOMPARE(r.Observed, e.Observed);
-  QVERIFY(r.Expected == e.Expected);
-  QCOMPARE(r.BandLow, e.BandLow);
-  QCOMPARE(r.BandHigh, e.BandHigh);
-  const DrawTest t = TestDraw(got.Totals().Drawn, got.Totals().Rounds);
-  const DrawTest u = TestDraw(expected.Totals().Drawn, expected.Totals().Rounds);
-  QCOMPARE(t.Statistic, u.Statistic);
-  QCOMPARE(t.PValue, u.PValue);
-  QVERIFY(got.Last == expected.Last);
-}
 
 }  // namespace
 
