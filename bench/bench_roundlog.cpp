@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The round log after a lifetime of play, a million rounds drawn by the game's own generator: how long the
-// game's thread spends recording one more round, how soon the statistics (totals, the last ten rounds and
-// the credits' course) are read from a freshly opened log, and how many bytes a round takes on disk. The
-// log lies beside the benchmark, on the build's disk rather than on a memory file system.
+// game's thread spends recording one more round, how soon what the statistics open on (totals, the last ten
+// rounds and the credits' course) is read from a freshly opened log, how many bytes a round takes on disk,
+// and how long such a log of the schema before takes to migrate. The log lies beside the benchmark, on
+// the build's disk rather than on a memory file system.
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "game/record/roundlog.h"
+#include "game/record/roundschema.h"
 #include "game/rules/draw.h"
 #include "game/rules/payout.h"
 
@@ -147,11 +151,38 @@ int main(int argc, char* argv[]) {
       return 1;
     }
   }
-  std::printf("statistics of 1,000,000 rounds opened in %.1f ms\n", Median(opened));
+  // The window's own opening on such a log is measured by bench_statistics.
+  std::printf("the log's totals, last ten rounds and credits' course of 1,000,000 rounds read in %.1f ms\n",
+              Median(opened));
   std::printf("  (first opening %.1f ms; %lld rounds in the log)\n", opened.front(), static_cast<long long>(rounds));
 
   std::int64_t bytes = 0;
   for (const char* suffix : {"", "-wal", "-shm"}) bytes += QFileInfo(path + QLatin1String(suffix)).size();
   std::printf("%.1f bytes per round\n", double(bytes) / double(rounds));
+
+  // The same log as the version before kept it, without the sums of stakes squared and the index of the
+  // time played, migrated once when it is first opened.
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+    db.setDatabaseName(path);
+    QSqlQuery q(db);
+    if (!db.open() || !q.exec(QStringLiteral("DROP INDEX round_rows_played_ms")) ||
+        !q.exec(QStringLiteral("ALTER TABLE spot_totals DROP COLUMN stake_squared_high")) ||
+        !q.exec(QStringLiteral("ALTER TABLE spot_totals DROP COLUMN stake_squared_low")) ||
+        !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StakeSquaredSince - 1))) {
+      std::fprintf(stderr, "bench_roundlog: the log cannot be made of the version before\n");
+      return 1;
+    }
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("older"));
+  const auto migrating = std::chrono::steady_clock::now();
+  {
+    const RoundLog log(path);
+    if (!log.IsOpen()) return 1;
+  }
+  std::printf("a log of the version before, %lld rounds, migrated in %.1f s\n", static_cast<long long>(rounds),
+              Ms(std::chrono::steady_clock::now() - migrating) / 1000);
   return 0;
 }

@@ -91,6 +91,35 @@ QDateTime FromMs(const QVariant& ms) {
 }
 QVariant ToMs(const QDateTime& at) { return at.isValid() ? Var(at.toMSecsSinceEpoch()) : QVariant(); }
 
+// A sum of stakes squared in its two stored pieces (see roundschema.h).
+Int128 StakeSquaredOf(const QVariant& high, const QVariant& low) {
+  return Int128{high.toLongLong()} * StakeSquaredBase + low.toLongLong();
+}
+void BindStakeSquared(QSqlQuery& q, Int128 sum) {
+  q.addBindValue(Var(static_cast<std::int64_t>(sum / StakeSquaredBase)));
+  q.addBindValue(Var(static_cast<std::int64_t>(sum % StakeSquaredBase)));
+}
+
+// Counts the sums of stakes squared of every spot count from the rows, inside the caller's transaction.
+bool CountStakeSquared(QSqlQuery& q) {
+  std::array<Int128, MaxPicks + 1> sums{};
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT length(picks), stake FROM round_rows"))) return false;
+  while (q.next()) {
+    const int spots = q.value(0).toInt();
+    const std::int64_t stake = q.value(1).toLongLong();
+    if (spots >= 1 && spots <= MaxPicks) sums[static_cast<std::size_t>(spots)] += Int128{stake} * stake;
+  }
+  if (q.lastError().isValid()) return false;
+  for (int spots = 1; spots <= MaxPicks; ++spots) {
+    q.prepare(QStringLiteral("UPDATE spot_totals SET stake_squared_high = ?, stake_squared_low = ? WHERE spots = ?"));
+    BindStakeSquared(q, sums[static_cast<std::size_t>(spots)]);
+    q.addBindValue(spots);
+    if (!q.exec()) return false;
+  }
+  return true;
+}
+
 constexpr const char* RowColumns =
     "id, played_ms, bonus_seed, picks, stake, balls, bonus_spot, hits, win, credits, borrowed";
 
@@ -291,9 +320,13 @@ struct RoundLog::Connection {
       error = QStringLiteral("its schema %1 is newer than this game's %2").arg(version).arg(SchemaVersion);
       return vNewer;
     }
-    for (int from = version; from < SchemaVersion; ++from)
-      for (const QString& sql : MigrationFrom(from))
+    for (int from = version; from < SchemaVersion; ++from) {
+      const QStringList migration = MigrationFrom(from);
+      for (const QString& sql : migration.mid(0, migration.size() - 1))
         if (!q.exec(sql)) return fail(q.lastError());
+      if (from + 1 == StakeSquaredSince && !CountStakeSquared(q)) return fail(q.lastError());
+      if (!q.exec(migration.back())) return fail(q.lastError());
+    }
     if (PendingNote) {
       q.prepare(QStringLiteral("INSERT INTO set_aside (at, path, reason) VALUES (?, ?, ?)"));
       q.addBindValue(PendingNote->At.toString(Qt::ISODateWithMs));
@@ -379,6 +412,7 @@ struct RoundLog::Connection {
       s.Staked = q.value(2).toLongLong();
       s.Won = q.value(3).toLongLong();
       for (int h = 0; h <= MaxPicks; ++h) s.ByHits[static_cast<std::size_t>(h)] = q.value(4 + h).toLongLong();
+      s.StakeSquared = StakeSquaredOf(q.value(5 + MaxPicks), q.value(6 + MaxPicks));
     }
     if (!q.exec(QStringLiteral("SELECT number, drawn, picked, hit FROM number_totals"))) return failed();
     while (q.next()) {
@@ -413,6 +447,7 @@ struct RoundLog::Connection {
       q.addBindValue(Var(s.Staked));
       q.addBindValue(Var(s.Won));
       for (const std::int64_t h : s.ByHits) q.addBindValue(Var(h));
+      BindStakeSquared(q, s.StakeSquared);
       q.addBindValue(p);
       if (!run(q)) return false;
     }
@@ -469,16 +504,21 @@ struct RoundLog::Connection {
     return true;
   }
 
-  // Runs `read` in one read transaction, so that what it reads is one state of the log.
+  // Runs `read` in one read transaction, so that what it reads is one state of the log; within another
+  // snapshot, in that one.
   template <typename Read>
   bool Snapshot(Read&& read) const {
     if (!IsOpen()) return false;
+    if (InSnapshot) return read();
     QSqlQuery q(Db);
     if (!q.exec(QStringLiteral("BEGIN"))) return false;
+    InSnapshot = true;
     const bool ok = read();
+    InSnapshot = false;
     q.exec(QStringLiteral("COMMIT"));
     return ok;
   }
+  mutable bool InSnapshot = false;
 };
 
 // Every entry below may write (a page, the shared-memory index, a checkpoint): under a file size limit
@@ -573,6 +613,41 @@ bool RoundLog::ForEachRound(const std::function<bool(const RoundRecord&)>& visit
     }
     // A read that stopped on an error ends like the last row; only the error tells them apart.
     return !q.lastError().isValid();
+  });
+}
+
+PlayedSince RoundLog::RoundsSince(const QDateTime& at) const {
+  const common::FileSizeSignalIgnored ignored;
+  PlayedSince played;
+  if (!at.isValid()) return played;
+  Db->Snapshot([&] {
+    QSqlQuery q(Db->Db);
+    q.setForwardOnly(true);
+    // From the newest round back, not by the index of the time played: the round wanted is among the newest.
+    q.prepare(QStringLiteral("SELECT %1 FROM round_rows WHERE +played_ms < ? ORDER BY id DESC LIMIT 1")
+                  .arg(QLatin1String(RowColumns)));
+    q.addBindValue(Var(at.toMSecsSinceEpoch()));
+    if (!q.exec()) return false;
+    if (q.next()) played.Before = RowRecord(q);
+    q.finish();
+    // By the index: the planner would rather read every row in id order than sort the few it finds.
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM round_rows INDEXED BY round_rows_played_ms WHERE played_ms >= ? ORDER BY id")
+            .arg(QLatin1String(RowColumns)));
+    q.addBindValue(Var(at.toMSecsSinceEpoch()));
+    if (!q.exec()) return false;
+    while (q.next())
+      if (auto r = RowRecord(q)) played.Rounds.push_back(std::move(*r));
+    return true;
+  });
+  return played;
+}
+
+bool RoundLog::ReadTogether(const std::function<void()>& reads) const {
+  const common::FileSizeSignalIgnored ignored;
+  return Db->Snapshot([&] {
+    reads();
+    return true;
   });
 }
 

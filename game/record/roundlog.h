@@ -53,6 +53,12 @@ struct CreditPoint {
   bool operator==(const CreditPoint&) const = default;
 };
 
+// The rounds played at or after a time, and the one logged just before them.
+struct PlayedSince {
+  std::optional<RoundRecord> Before;  // the newest round played before the time, if any
+  std::vector<RoundRecord> Rounds;    // ascending id
+};
+
 // The record of a settled round from the rules' own facts: numbers as a player reads them, the seeds from
 // the clock readings that made them.
 RoundRecord MakeRoundRecord(const SettledRound& round);
@@ -91,6 +97,12 @@ class RoundLog final : public RoundRecorder {
   // The credits' course: at most maxPoints ≥ 2 points, rounds evenly spaced by id, the first and the newest
   // round always included; every round when there are no more than maxPoints.
   std::vector<CreditPoint> CreditSeries(int maxPoints) const;
+  // The rounds played at or after `at` (UTC, by the time stored with each) and the newest round played
+  // before it; nothing when `at` is invalid. Reads only those rounds, however long the log.
+  PlayedSince RoundsSince(const QDateTime& at) const;
+  // Runs `reads`, calls of the readers above, in one read transaction, so that together they read one
+  // state of the log; false, without calling it, when the log cannot be read.
+  bool ReadTogether(const std::function<void()>& reads) const;
   // Every log ever set aside at this path, oldest first, those of earlier runs included.
   std::vector<SetAsideLog> SetAside() const;
 

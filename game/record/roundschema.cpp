@@ -57,6 +57,13 @@ QStringList FirstSchema() {
 QStringList MigrationFrom(int from) {
   QStringList sql;
   if (from == 0) sql = FirstSchema();
+  if (from == 1)
+    sql = QStringList{
+        QStringLiteral("ALTER TABLE spot_totals ADD COLUMN stake_squared_high INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE spot_totals ADD COLUMN stake_squared_low INTEGER NOT NULL DEFAULT 0"),
+        // The rounds of a session are found by the time they were played.
+        QStringLiteral("CREATE INDEX round_rows_played_ms ON round_rows (played_ms)"),
+    };
   sql << QStringLiteral("PRAGMA user_version = %1").arg(from + 1);
   return sql;
 }

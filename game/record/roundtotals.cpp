@@ -29,6 +29,7 @@ void RoundTotals::Add(const RoundRecord& round) {
     ++s.Rounds;
     s.Staked += round.Stake;
     s.Won += round.Win;
+    s.StakeSquared += Int128{round.Stake} * round.Stake;
     ++s.ByHits[static_cast<std::size_t>(std::clamp(round.Hits, 0, MaxPicks))];
   }
   std::array<bool, SpotCount + 1> drawn{};

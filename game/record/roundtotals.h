@@ -9,6 +9,7 @@
 
 #include "game/record/roundrecord.h"
 #include "game/rules/gamestate.h"
+#include "game/rules/odds.h"  // Int128
 
 namespace talvix {
 
@@ -20,6 +21,9 @@ struct SpotCountTotals {
   std::int64_t Staked = 0;
   std::int64_t Won = 0;
   std::array<std::int64_t, MaxPicks + 1> ByHits{};  // [h]: rounds that ended with h hits, the bonus spot included
+  // The stakes squared, summed: with Staked it gives the spread of the return. A stake may be all of a
+  // player's credits, so the sum outgrows 64 bits.
+  Int128 StakeSquared = 0;
 
   bool operator==(const SpotCountTotals&) const = default;
 };

@@ -28,6 +28,12 @@ class Tally {
   // `before`: the round logged just before the first one to be added, if any: the rise of Borrowed from it
   // to the first round counts as borrowed within these rounds.
   explicit Tally(const std::optional<RoundRecord>& before = std::nullopt);
+  // The figures of every round of a log without reading its rounds: from its running totals, its credits'
+  // course (every round, or evenly spaced rounds with the first and the newest) and its newest rounds,
+  // newest first (those beyond LastRoundsKept are left out). The same figures as adding every round, the
+  // credits but for the rounds left out of the course.
+  static Tally FromLog(const RoundTotals& totals, std::vector<CreditPoint> credits,
+                       const std::vector<RoundRecord>& newest);
 
   void Add(const RoundRecord& round);
 
@@ -37,11 +43,10 @@ class Tally {
   // The totals' rises of Borrowed from round to round, and the rise from `before` to the first round.
   std::int64_t Borrowed() const { return Sums.Borrowed + BorrowedAtFirst; }
 
-  // [p]: the sum of the stakes squared of the rounds played on p spots; with the stakes it gives the
-  // spread of the return.
+  // [p]: the sum of the stakes squared of the rounds played on p spots, as in the totals.
   std::array<Int128, MaxPicks + 1> StakeSquared{};
-  std::vector<CreditPoint> Credits;
-  std::deque<RoundRecord> Last;  // the latest LastRoundsKept rounds, oldest first
+  std::vector<CreditPoint> Credits;  // ascending id
+  std::deque<RoundRecord> Last;      // the latest LastRoundsKept rounds, oldest first
 
  private:
   RoundTotals Sums;

@@ -28,6 +28,17 @@ TStatistics* MakeWindow(const QString& logPath, const QDateTime& sessionStart, Q
 
 }  // namespace
 
+SourceFigures LogSource::Figures(const QDateTime& sessionStart, int creditPoints) const {
+  SourceFigures read;
+  Log.ReadTogether([&] {
+    if (const std::optional<RoundTotals> totals = Log.Totals()) read.Totals = *totals;
+    read.Credits = Log.CreditSeries(creditPoints);
+    read.Last = Log.LastRounds(static_cast<int>(LastRoundsKept));
+    read.Session = Log.RoundsSince(sessionStart);
+  });
+  return read;
+}
+
 bool LogSource::ForEachRound(const std::function<bool(const RoundRecord&)>& visit) const {
   return Log.ForEachRound(visit);
 }

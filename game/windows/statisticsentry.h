@@ -17,6 +17,7 @@ namespace talvix {
 class LogSource final : public RoundSource {
  public:
   explicit LogSource(const RoundLog& log) : Log(log) {}
+  SourceFigures Figures(const QDateTime& sessionStart, int creditPoints) const override;
   bool ForEachRound(const std::function<bool(const RoundRecord&)>& visit) const override;
   std::vector<RoundRecord> LastRounds(int count) const override;
   std::vector<SetAsideLog> SetAside() const override;

@@ -177,21 +177,11 @@ TStatistics::TStatistics(const RoundSource& source, QDateTime sessionStart, QWid
 TStatistics::~TStatistics() = default;
 
 void TStatistics::Reload() {
-  AllTime = std::make_unique<Tally>();
-  std::optional<RoundRecord> before;
-  std::vector<RoundRecord> session;
-  NewestId = 0;
-  Source.ForEachRound([&](const RoundRecord& r) {
-    AllTime->Add(r);
-    NewestId = std::max(NewestId, r.Id);
-    if (SessionStart.isValid() && r.PlayedAt >= SessionStart)
-      session.push_back(r);
-    else
-      before = r;
-    return true;
-  });
-  Session = std::make_unique<Tally>(before);
-  for (const RoundRecord& r : session) Session->Add(r);
+  const SourceFigures read = Source.Figures(SessionStart, static_cast<int>(MaxCreditPoints));
+  AllTime = std::make_unique<Tally>(Tally::FromLog(read.Totals, read.Credits, read.Last));
+  NewestId = read.Last.empty() ? 0 : read.Last.front().Id;
+  Session = std::make_unique<Tally>(read.Session.Before);
+  for (const RoundRecord& r : read.Session.Rounds) Session->Add(r);
   ShowSetAside();
   ShowFigures();
 }

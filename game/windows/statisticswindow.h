@@ -22,10 +22,21 @@ class TStatistics;
 
 namespace talvix {
 
+// What the window opens on, read as one state of the source.
+struct SourceFigures {
+  RoundTotals Totals;                // over every round
+  std::vector<CreditPoint> Credits;  // the credits' course, as RoundLog::CreditSeries gives it
+  std::vector<RoundRecord> Last;     // the newest rounds, newest first
+  PlayedSince Session;               // the rounds since the session started
+};
+
 // Where the window reads its rounds: the round log, or a fixed list in a test.
 class RoundSource {
  public:
   virtual ~RoundSource() = default;
+  // The totals, the credits' course in at most `creditPoints` points, the newest LastRoundsKept rounds and
+  // the rounds played since `sessionStart` (none when it is invalid); empty when the source cannot be read.
+  virtual SourceFigures Figures(const QDateTime& sessionStart, int creditPoints) const = 0;
   // Every round in ascending id until `visit` returns false; false when the rounds could not be read to
   // the end.
   virtual bool ForEachRound(const std::function<bool(const RoundRecord&)>& visit) const = 0;
@@ -48,7 +59,7 @@ class TStatistics final : public QDialog {
   TStatistics(const RoundSource& source, QDateTime sessionStart, QWidget* parent = nullptr);
   ~TStatistics() override;
 
-  // Reads every round of the source anew.
+  // Reads the figures of the source anew: all time from its totals, the session from its own rounds.
   void Reload();
   // Adds the rounds that the source has gained since the newest one shown.
   void FollowSource();

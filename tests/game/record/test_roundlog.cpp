@@ -181,11 +181,12 @@ RoundTotals Recount(const QString& path) {
                    .toLongLong();
   for (const QVariantList& r : sql.Rows(QStringLiteral(
            "SELECT length(picks) - length(replace(picks, ' ', '')) + 1 AS spots, hits, count(*), sum(stake), "
-           "sum(win) FROM rounds GROUP BY spots, hits"))) {
+           "sum(win), sum(stake * stake) FROM rounds GROUP BY spots, hits"))) {
     SpotCountTotals& s = t.BySpots[r[0].toUInt()];
     s.Rounds += r[2].toLongLong();
     s.Staked += r[3].toLongLong();
     s.Won += r[4].toLongLong();
+    s.StakeSquared += r[5].toLongLong();
     s.ByHits[r[1].toUInt()] += r[2].toLongLong();
   }
   for (int n = 0; n <= SpotCount; ++n) {
@@ -224,7 +225,12 @@ QString Describe(const RoundTotals& t) {
                   .arg(t.LastBorrowed);
   for (int p = 1; p <= MaxPicks; ++p) {
     const SpotCountTotals& c = t.BySpots[p];
-    s += QStringLiteral(" [%1: %2 %3 %4 |").arg(p).arg(c.Rounds).arg(c.Staked).arg(c.Won);
+    s += QStringLiteral(" [%1: %2 %3 %4 %5 |")
+             .arg(p)
+             .arg(c.Rounds)
+             .arg(c.Staked)
+             .arg(c.Won)
+             .arg(static_cast<qint64>(c.StakeSquared));
     for (const std::int64_t h : c.ByHits) s += QStringLiteral(" %1").arg(h);
     s += QLatin1Char(']');
   }
@@ -439,6 +445,68 @@ class TestRoundLog : public QObject {
     QCOMPARE(series.back().Credits, std::int64_t{table.W.G.State.Credits});
     for (const CreditPoint& p : series) QCOMPARE(p.Credits, std::int64_t{table.Told.States[p.Id - 1].Credits});
     QCOMPARE(int(log.CreditSeries(1000).size()), 150);
+  }
+
+  void olderLogIsMigratedWithItsRows() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rounds.sqlite"));
+    Fill(path, 90);
+    {
+      // The log as the version before kept it: no sums of stakes squared, no index of the time played.
+      const Sql sql(path);
+      QSqlQuery q(QSqlDatabase::database(sql.Name));
+      for (const char* older :
+           {"DROP INDEX round_rows_played_ms", "ALTER TABLE spot_totals DROP COLUMN stake_squared_high",
+            "ALTER TABLE spot_totals DROP COLUMN stake_squared_low", "PRAGMA user_version = 1"})
+        QVERIFY2(q.exec(QString::fromLatin1(older)), qPrintable(q.lastError().text()));
+    }
+    const RoundLog log(path);
+    QVERIFY(log.IsOpen());
+    QVERIFY(log.SetAside().empty());
+    const Sql sql(path);
+    QCOMPARE(sql.Value(QStringLiteral("PRAGMA user_version")).toInt(), SchemaVersion);
+    QCOMPARE(sql.Value(QStringLiteral("SELECT count(*) FROM rounds")).toInt(), 90);
+    const RoundTotals totals = *log.Totals();
+    QCOMPARE(Describe(totals), Describe(Recount(path)));
+    QVERIFY(totals == Recount(path));
+    QVERIFY(totals.BySpots[4].StakeSquared > 0);
+    QVERIFY(sql.Rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM round_rows WHERE played_ms >= 0"))
+                .front()
+                .back()
+                .toString()
+                .contains(QStringLiteral("round_rows_played_ms")));
+  }
+
+  void roundsSince_data() {
+    QTest::addColumn<QDateTime>("at");
+    QTest::addColumn<int>("before");  // the id of the round before, 0 for none
+    QTest::addColumn<int>("first");   // the first id since, 0 for none
+    QTest::newRow("the first draw") << Table::DrawTime(0) << 0 << 1;
+    QTest::newRow("a draw's own millisecond") << Table::DrawTime(25) << 25 << 26;
+    QTest::newRow("a millisecond after it") << Table::DrawTime(25).addMSecs(1) << 26 << 27;
+    QTest::newRow("after the last draw") << Table::DrawTime(40) << 40 << 0;
+    QTest::newRow("no time") << QDateTime() << 0 << 0;
+  }
+  void roundsSince() {
+    QFETCH(QDateTime, at);
+    QFETCH(int, before);
+    QFETCH(int, first);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rounds.sqlite"));
+    Fill(path, 40);
+    const RoundLog log(path);
+    const PlayedSince since = log.RoundsSince(at);
+    QCOMPARE(since.Before ? int(since.Before->Id) : 0, before);
+    std::vector<RoundRecord> expected;
+    if (first > 0) {
+      log.ForEachRound([&](const RoundRecord& r) {
+        if (r.Id >= first) expected.push_back(r);
+        return true;
+      });
+    }
+    QCOMPARE(since.Rounds.size(), expected.size());
+    QVERIFY(since.Rounds == expected);
+    if (since.Before) QVERIFY(since.Before->PlayedAt < at);
   }
 
   void faults_data() {

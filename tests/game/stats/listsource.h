@@ -14,6 +14,27 @@ class ListSource final : public RoundSource {
   std::vector<SetAsideLog> Aside;
   bool Readable = true;
 
+  // Counts every round, as the log keeps its totals.
+  SourceFigures Figures(const QDateTime& sessionStart, int creditPoints) const override {
+    SourceFigures read;
+    std::vector<CreditPoint> credits;
+    for (const RoundRecord& r : Rounds) {
+      read.Totals.Add(r);
+      credits.push_back({r.Id, r.Credits, r.Borrowed});
+      if (!sessionStart.isValid()) continue;
+      if (r.PlayedAt >= sessionStart)
+        read.Session.Rounds.push_back(r);
+      else
+        read.Session.Before = r;
+    }
+    const std::size_t points = static_cast<std::size_t>(std::max(creditPoints, 2));
+    if (credits.size() <= points)
+      read.Credits = credits;
+    else
+      for (std::size_t i = 0; i < points; ++i) read.Credits.push_back(credits[i * (credits.size() - 1) / (points - 1)]);
+    read.Last = LastRounds(static_cast<int>(LastRoundsKept));
+    return read;
+  }
   bool ForEachRound(const std::function<bool(const RoundRecord&)>& visit) const override {
     for (const RoundRecord& r : Rounds)
       if (!visit(r)) return true;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of small logs worked out by hand, and the exact chances they stand beside.
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
 #include "game/record/roundcsv.h"
 #include "game/record/statistics.h"
+#include "tests/game/stats/playedrounds.h"
+#include "tests/game/stats/samefigures.h"
 
 using namespace talvix;
 
@@ -41,6 +44,7 @@ class TestStatistics : public QObject {
   void countedHitsAsTheGameCountsThem();
   void countedHitChancesSumToOne();
   void ballCountsAndTheLastRounds();
+  void figuresFromTheLogsTotalsAreThoseOfEveryRound();
   void csvOfARound();
   void csvQuotesWhatNeedsIt_data();
   void csvQuotesWhatNeedsIt();
@@ -147,6 +151,43 @@ void TestStatistics::ballCountsAndTheLastRounds() {
   QCOMPARE(t.Last.size(), LastRoundsKept);
   QCOMPARE(t.Last.front().Id, 5);
   QCOMPARE(t.Last.back().Id, 14);
+}
+
+void TestStatistics::figuresFromTheLogsTotalsAreThoseOfEveryRound() {
+  QTemporaryDir dir;
+  RoundLog log(dir.filePath(QStringLiteral("rounds.sqlite")));
+  std::vector<RoundRecord> rounds = Evening(400, Noon, 7u);  // ids 1..400, as the log gives them
+  // 500 borrowed just before round 251, the first of the session below.
+  for (std::size_t i = 250; i < rounds.size(); ++i) {
+    rounds[i].Credits += 500;
+    rounds[i].Borrowed += 500;
+  }
+  QVERIFY(log.Append(rounds));
+  Tally added;
+  for (const RoundRecord& r : rounds) added.Add(r);
+
+  const Tally read = Tally::FromLog(*log.Totals(), log.CreditSeries(1000), log.LastRounds(int(LastRoundsKept) + 5));
+  CompareFigures(read, added);
+  QVERIFY(read.Borrowed() > 0);
+  QVERIFY(read.Credits == added.Credits);
+  // A shorter course: evenly spaced rounds as they were.
+  const Tally course = Tally::FromLog(*log.Totals(), log.CreditSeries(50), log.LastRounds(int(LastRoundsKept)));
+  QCOMPARE(course.Credits.size(), 50u);
+  QCOMPARE(course.Credits.front().Id, 1);
+  QCOMPARE(course.Credits.back().Id, 400);
+  for (const CreditPoint& p : course.Credits) QVERIFY(p == added.Credits[static_cast<std::size_t>(p.Id - 1)]);
+
+  // A session from round 251 on, with the round before it for what was borrowed at its first round.
+  const PlayedSince since = log.RoundsSince(rounds[250].PlayedAt);
+  QVERIFY(since.Before == rounds[249]);
+  Tally session(since.Before);
+  for (const RoundRecord& r : since.Rounds) session.Add(r);
+  Tally expected(rounds[249]);
+  for (std::size_t i = 250; i < rounds.size(); ++i) expected.Add(rounds[i]);
+  CompareFigures(session, expected);
+  QCOMPARE(session.Totals().Rounds, 150);
+  QCOMPARE(session.Borrowed(), 500);
+  QVERIFY(session.Credits == expected.Credits);
 }
 
 void TestStatistics::csvOfARound() {

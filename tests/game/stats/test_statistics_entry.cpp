@@ -10,6 +10,7 @@
 
 #include "game/windows/statisticsentry.h"
 #include "tests/game/rules/virtualwindow.h"
+#include "tests/game/stats/samefigures.h"
 
 using namespace talvix;
 
@@ -40,6 +41,7 @@ class TestStatisticsEntry : public QObject {
  private slots:
   void besideTheGameFollowingItsRounds();
   void onItsOwn();
+  void opensOnTheFiguresOfEveryRound();
 };
 
 void TestStatisticsEntry::besideTheGameFollowingItsRounds() {
@@ -91,6 +93,41 @@ void TestStatisticsEntry::onItsOwn() {
   });
   QCOMPARE(RunStatistics(path), 0);
   QCOMPARE(rounds, 0);
+}
+
+void TestStatisticsEntry::opensOnTheFiguresOfEveryRound() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("rounds.sqlite"));
+  RoundLog log(path);
+  VirtualWindow w;
+  w.G.Recorder = &log;
+  w.G.State.SoundOn = false;
+  for (const int spot : {5, 12, 40, 66}) w.G.State.Spot(spot - 1) = ssPicked;
+  int second = 0;
+  Play(w, 30, second);
+  const QDateTime sessionStart(QDate(2026, 12, 24), QTime(20, 5, 0), Qt::UTC);
+  Tally all;
+  std::optional<RoundRecord> before;
+  std::vector<RoundRecord> session;
+  log.ForEachRound([&](const RoundRecord& r) {
+    all.Add(r);
+    if (r.PlayedAt >= sessionStart)
+      session.push_back(r);
+    else
+      before = r;
+    return true;
+  });
+  QVERIFY(before && !session.empty());
+  Tally since(before);
+  for (const RoundRecord& r : session) since.Add(r);
+
+  QWidget game;
+  TStatistics* window = OpenStatistics(&game, sessionStart, path);
+  CompareFigures(window->Figures(TStatistics::scAllTime), all);
+  QVERIFY(window->Figures(TStatistics::scAllTime).Credits == all.Credits);
+  CompareFigures(window->Figures(TStatistics::scSession), since);
+  QVERIFY(window->Figures(TStatistics::scSession).Credits == since.Credits);
+  window->close();
 }
 
 QTEST_MAIN(TestStatisticsEntry)
