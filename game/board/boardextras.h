@@ -58,7 +58,6 @@ class BoardExtras {
   // Reads extras.conf; when the extras are on, puts their menu on the bar and applies them to the rules.
   void Load();
   bool On() const { return Config.Enabled; }
-  const ExtrasConfig& Choices() const { return Config; }
   // Switches the extras as a whole, as --extras and Classic Orvanta do, and keeps the switch in extras.conf.
   void SetOn(bool on);
 

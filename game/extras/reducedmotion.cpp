@@ -66,7 +66,7 @@ std::optional<bool> GnomeReducedMotion(const QString& gsettings, int timeoutMs) 
   p.start(program,
           {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations")});
   if (!p.waitForFinished(timeoutMs)) {
-    qCDebug(lcExtras) << program << "did not answer in time";
+    qCWarning(lcExtras) << program << "did not answer in time";
     p.kill();
     p.waitForFinished(PatienceAfterKillMs);
     return std::nullopt;

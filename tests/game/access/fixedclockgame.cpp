@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game as it starts for a player, its draws seeded at one fixed time of day (12:34:56.789 UTC, the
-// worked example's draw) and everything else real: the pump, the pace of the round, the settings file. A
-// test plays a round whose balls it knows through a screen reader.
+// The game as it starts for a player, its draws seeded at one fixed time of day (12:34:56.789 UTC) and
+// everything else real: the pump, the pace of the round, the settings file. A test plays a round whose balls
+// it knows through a screen reader.
 #include <QApplication>
 
 #include "common/fonts/fonts.h"

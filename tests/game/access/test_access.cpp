@@ -214,7 +214,7 @@ class TestAccess : public QObject {
     }
   }
 
-  // The worked example's draw (the virtual clock's time of day): four hits and the bonus ball, a win of 50
+  // The draw seeded at the virtual clock's time of day, 12:34:56.789 UTC: four hits and the bonus ball, a win of 50
   // counted up credit by credit. The counters' changes are held back while it counts and told once each at
   // its end, before the outcome is said.
   void countUpToldOnce() {

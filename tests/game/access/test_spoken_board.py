@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The board as the screen reader Orca speaks it, on a private desktop, with the events on the bus counted.
 
-The game's draws are seeded at a fixed time of day, so its first round is the worked example's: spots 2, 22,
-29 and 40 with a bet of 1 hit all four and draw the bonus ball, a win of 50 counted up credit by credit at the
+The game's draws are seeded at a fixed time of day, 12:34:56.789 UTC, so its first round is known: spots 2,
+22, 29 and 40 with a bet of 1 hit all four and draw the bonus ball, a win of 50 counted up credit by credit at the
 real pace. Orca listens to every event meanwhile; a flood of them makes it drop events, the outcome's among
 them. Checked: B is heard with the credits it leaves, the round's hits and its outcome are heard, the game
 sends few events while the win is counted up, and C and a borrow from the menu are heard. What Orca
