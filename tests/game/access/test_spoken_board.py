@@ -40,6 +40,20 @@ def main(orca, work):
             time.sleep(0.05)
         return any(text in s for s in orca.said())
 
+    def shown_windows():
+        """How many windows of the game are shown on the X server: a menu that opens is one more."""
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.pid)], capture_output=True,
+                           text=True, timeout=60)
+        return len(r.stdout.split())
+
+    def wait_for(condition, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            if condition():
+                return True
+            time.sleep(0.05)
+        return condition()
+
     def heard(keys, text):
         """What Orca says after the keys, each announcement without the role and the full stop Orca adds."""
         mark = len(orca.said())
@@ -90,8 +104,12 @@ def main(orca, work):
 
         said = heard(["c"], "picks cleared")
         check("picks cleared" in said, "C is heard")
-        # Borrow Credits, its second item: 100.
-        said = heard(["alt+b", "Down", "Return"], "borrowed")
+        # Borrow Credits, its second item: 100. The arrow and Enter go only once the menu is open: sent at once,
+        # on a busy machine they may reach the board before it opens.
+        before = shown_windows()
+        subprocess.run(["xdotool", "key", "alt+b"], timeout=60)
+        check(wait_for(lambda: shown_windows() > before, orcaspeech.PATIENCE), "Borrow Credits opens")
+        said = heard(["Down", "Return"], "borrowed")
         check("borrowed 100, credits 1149" in said, "a borrow is heard with the credits it leaves")
         orcaspeech.print_said(orca)
         return 0
