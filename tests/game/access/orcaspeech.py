@@ -75,12 +75,11 @@ def stop(process):
         process.wait()
 
 
-def outer():
-    why = missing_tool()
-    if why:
-        print(f"SKIP: {why}")
-        return 77
-    work = tempfile.mkdtemp(prefix="talvix-orca-")
+def private_desktop(inner, command, timeout):
+    """Runs `command` on a desktop of its own: Xvfb on a free display, a private runtime, config, data and home
+    folder, and a private D-Bus session; the variable `inner` names the home folder, so that the command
+    knows it is the inner run. Returns the command's status; everything started is stopped by its PID."""
+    work = tempfile.mkdtemp(prefix="talvix-desktop-")
     os.mkdir(os.path.join(work, "run"), 0o700)
     os.mkdir(os.path.join(work, "config"))
     rfd, wfd = os.pipe()
@@ -103,10 +102,10 @@ def outer():
             return 1
         env = dict(os.environ, DISPLAY=":" + display.decode().strip(), XDG_RUNTIME_DIR=os.path.join(work, "run"),
                    XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_DATA_HOME=os.path.join(work, "data"),
-                   HOME=work, **{INNER: work})
+                   HOME=work, **{inner: work})
         for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "AT_SPI_BUS_ADDRESS"):
             env.pop(name, None)
-        return subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv, env=env, timeout=900)
+        return subprocess.call(["dbus-run-session", "--"] + command, env=env, timeout=timeout)
     finally:
         xvfb.terminate()
         try:
@@ -115,6 +114,14 @@ def outer():
             xvfb.kill()
             xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def outer():
+    why = missing_tool()
+    if why:
+        print(f"SKIP: {why}")
+        return 77
+    return private_desktop(INNER, [sys.executable] + sys.argv, 900)
 
 
 class Orca:

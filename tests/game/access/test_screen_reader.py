@@ -18,10 +18,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from orcaspeech import stop
+from orcaspeech import private_desktop, stop
 
 INNER = "TALVIX_SCREEN_READER_INNER"
 PICKS = [31, 32, 33, 34, 35, 36, 37, 38, 39]  # nine, so that one more can be picked from the keyboard
@@ -50,43 +49,7 @@ def outer(program):
     except ImportError:
         print("SKIP: python3-pyatspi is missing")
         return 77
-    work = tempfile.mkdtemp(prefix="talvix-a11y-")
-    runtime = os.path.join(work, "run")
-    config = os.path.join(work, "config")
-    os.mkdir(runtime, 0o700)
-    os.mkdir(config)
-    rfd, wfd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                             # only an abstract socket, which no other server can remove, and no reset when the
-                             # last client leaves, in which the next one may fail to connect
-                             "-nolisten", "unix", "-noreset"],
-                            pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(wfd)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(rfd, 16)
-        if not chunk:
-            break
-        display += chunk
-    os.close(rfd)
-    try:
-        if not display.strip():
-            print("FAIL Xvfb did not start")
-            return 1
-        env = dict(os.environ, DISPLAY=":" + display.decode().strip(), XDG_RUNTIME_DIR=runtime,
-                   XDG_CONFIG_HOME=config, HOME=work, **{INNER: "1"})
-        for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "AT_SPI_BUS_ADDRESS"):
-            env.pop(name, None)
-        return subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), program],
-                               env=env, timeout=400)
-    finally:
-        xvfb.terminate()
-        try:
-            xvfb.wait(10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-            xvfb.wait()
-        shutil.rmtree(work, ignore_errors=True)
+    return private_desktop(INNER, [sys.executable, os.path.abspath(__file__), program], 400)
 
 
 # ---------------------------------------------------------------- inner: the accessibility bus and the game
