@@ -106,11 +106,9 @@ QtMessagePump::QtMessagePump(ArmKernelTimer arm)
   Wake.setTimerType(Qt::PreciseTimer);
   if (WakeFd >= 0) {
     WakeNotifier = std::make_unique<QSocketNotifier>(WakeFd, QSocketNotifier::Read);
-    QObject::connect(WakeNotifier.get(), &QSocketNotifier::activated, [fd = WakeFd] {
-      // Reading the expiry count ends the timer's readiness, so the loop does not wake for it again.
-      std::uint64_t expiries = 0;
-      [[maybe_unused]] const ssize_t n = ::read(fd, &expiries, sizeof expiries);
-    });
+    // An expired timer stays readable until it is set again: the loop stops watching it rather than read
+    // its expiry count, a system call per frame, and the next wait's setting ends the readiness.
+    QObject::connect(WakeNotifier.get(), &QSocketNotifier::activated, [this] { WakeNotifier->setEnabled(false); });
     return;
   }
   qCWarning(lcPump).noquote() << "no kernel timer for the round's waits:" << std::strerror(errno)
@@ -134,6 +132,7 @@ void QtMessagePump::WaitForMessages(std::int64_t deadline) {
     // Arming anew also drops an expiry of an earlier wait that messages ended before its deadline.
     const int armError = Arm(WakeFd, deadline * SystemClock::NanosecondsPerTick);
     if (armError == 0) {
+      WakeNotifier->setEnabled(true);
       for (QtPumpTimer* t : Timers) t->HoldFor(now, deadline * SystemClock::NanosecondsPerTick);
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       ReleaseHeldTicks();

@@ -2,7 +2,9 @@
 // The real message pump on the real clock: a wait returns at its deadline and not before it, unless a
 // message came first, which it handles; so also where the kernel refuses to set its timer and Qt's timers
 // stand in. No test here asserts how late a wait may be.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -88,6 +90,22 @@ class TestMessagePump : public QObject {
     QTimer::singleShot(0, [&] { ++handled; });
     pump.WaitForMessages(clock.Ticks() - 1);
     QCOMPARE(handled, 2);
+  }
+
+  // The timer of a wait that a message ended still expires, later, while the program idles in its event
+  // loop: the loop then wakes for it once and goes back to sleep, rather than finding it ready on every turn.
+  void expiredTimerOfAnEndedWaitLetsTheLoopSleep() {
+    QtMessagePump pump;
+    SystemClock clock;
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    while (!handled) pump.WaitForMessages(clock.Ticks() + 20);
+    int wakes = 0;
+    QEventLoop idle;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &idle, [&] { ++wakes; });
+    QTimer::singleShot(100, &idle, &QEventLoop::quit);
+    idle.exec();
+    QVERIFY2(wakes < 20, qPrintable(QString::number(wakes)));
   }
 
   // A kernel that refuses the timer for every wait leaves one warning, not one per wait, and none where
