@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board/boardsurface.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QWindow>
 #include <QtMath>
 #include <cstring>
+#include <utility>
 
 #include "game/art/art.h"
 #include "game/board/painttext.h"
@@ -111,14 +113,25 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
   SpotShown.fill(-1);
 }
 
+void BoardSurface::ShowOn(QWidget* widget) {
+  Viewer = widget;
+  // Each paint shown by itself would cost a flush, and on some screens a new buffer; one posted update for
+  // all would cost the loop a turn that handles only it. Either signal comes as the loop is entered, before
+  // it waits: the changes of a turn are shown together, and nothing is kept back while the loop sleeps.
+  const QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+  QObject::connect(loop, &QAbstractEventDispatcher::awake, widget, [this] { ShowChanged(); });
+  QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, widget, [this] { ShowChanged(); });
+}
+
 void BoardSurface::Erase() {
   Pixels.fill(Qt::black);
   SpotShown.fill(-1);
+  Changed = QRegion();
   if (Viewer) Viewer->update();
 }
 
 void BoardSurface::Update(const QRect& logical) {
-  if (Viewer) Viewer->update(logical);
+  if (Viewer) Changed += logical;
 }
 
 QImage BoardSurface::Canvas(QSize logical) const {
@@ -249,31 +262,48 @@ void BoardSurface::PaintBonusFrame(int slot, int frame) {
 
 void BoardSurface::ShowNow(const QRect& logical) {
   if (!Viewer) return;
-  // The viewer's repaint would mark the rectangle dirty, post and send an update request, set up a paint
-  // event and flush: for one small rectangle several times the copy itself.
+  if (Changed.isEmpty()) {
+    // A frame of the fall alone: no region is made for its one rectangle.
+    if (!ShowDirectly(&logical, &logical + 1)) Viewer->repaint(logical);
+    return;
+  }
+  QRegion shown = std::exchange(Changed, QRegion());
+  shown += logical;
+  if (!ShowDirectly(shown.begin(), shown.end())) Viewer->repaint(shown);
+}
+
+void BoardSurface::ShowChanged() {
+  if (Changed.isEmpty()) return;
+  const QRegion shown = std::exchange(Changed, QRegion());
+  if (!ShowDirectly(shown.begin(), shown.end())) Viewer->update(shown);
+}
+
+bool BoardSurface::ShowDirectly(const QRect* begin, const QRect* end) {
+  // The viewer's repaint would mark the region dirty, post and send an update request, set up a paint
+  // event and flush: for a few small rectangles several times the copy itself.
   QWidget* top = Viewer->window();
   QBackingStore* store = top->backingStore();
   QWindow* handle = top->windowHandle();
-  const QPoint at = Viewer->mapTo(top, QPoint(0, 0));
-  const QRegion shown(logical.translated(at));
-  bool covered = false;
-  for (const QObject* child : Viewer->children())
-    if (const auto* w = qobject_cast<const QWidget*>(child); w && w->isVisible() && w->geometry().intersects(logical))
-      covered = true;
-  if (covered || !store || !handle || !handle->isExposed() || !Viewer->isVisible() || !Viewer->updatesEnabled()) {
-    Viewer->repaint(logical);
-    return;
+  if (!store || !handle || !handle->isExposed() || !Viewer->isVisible() || !Viewer->updatesEnabled()) return false;
+  const RectSpan logical{begin, end};
+  for (const QObject* child : Viewer->children()) {
+    const auto* w = qobject_cast<const QWidget*>(child);
+    if (!w || !w->isVisible()) continue;
+    for (const QRect& r : logical)
+      if (r.intersects(w->geometry())) return false;
   }
+  const QPoint at = Viewer->mapTo(top, QPoint(0, 0));
+  QRegion shown;
+  shown.setRects(begin, int(end - begin));
+  shown.translate(at);
   store->beginPaint(shown);
   // Asked for only now: under Qt's own scaling, beginPaint makes the image that paints reach anew.
   QPaintDevice* device = store->paintDevice();
   const bool copied = device && device->devType() == QInternal::Image &&
-                      CopyToBackingStore(*static_cast<QImage*>(device), -at, &logical, &logical + 1);
+                      CopyToBackingStore(*static_cast<QImage*>(device), -at, begin, end);
   store->endPaint();
-  if (copied)
-    store->flush(shown, handle);
-  else
-    Viewer->repaint(logical);
+  if (copied) store->flush(shown, handle);
+  return copied;
 }
 
 bool BoardSurface::CopyToBackingStore(QImage& target, QPoint offset, const QRegion& region) const {

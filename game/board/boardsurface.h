@@ -24,8 +24,9 @@ class BoardSurface {
  public:
   BoardSurface(QSize size, qreal ratio);
 
-  // The widget that shows the surface and is told of every rectangle that changed; set once it exists.
-  void ShowOn(QWidget* widget) { Viewer = widget; }
+  // The widget that shows the surface; set once it exists. What changed is shown when the program next
+  // turns to its event loop: copied together into the backing store of the widget's window and flushed.
+  void ShowOn(QWidget* widget);
 
   const QImage& Image() const { return Pixels; }
   // For the painters of the status line and the cursor, who tell Update what they changed.
@@ -36,6 +37,7 @@ class BoardSurface {
   void Resize(QSize size, qreal ratio);
   // The whole surface black, and every spot to be painted again.
   void Erase();
+  // `logical` changed: shown with the rest of what changed, when the event loop is next entered.
   void Update(const QRect& logical);
 
   // The picture `name` of the set for the surface's ratio.
@@ -66,9 +68,14 @@ class BoardSurface {
  private:
   // CopyToBackingStore for the rectangles from `begin` to `end`.
   bool CopyToBackingStore(QImage& target, QPoint offset, const QRect* begin, const QRect* end) const;
-  // Shows `logical` on the screen before returning: copied into the backing store of the viewer's window and
-  // that rectangle flushed, where no child of the viewer covers it; else repainted through the viewer.
+  // Shows `logical`, and whatever else changed, on the screen before returning.
   void ShowNow(const QRect& logical);
+  // Shows what changed since it was last shown, at once where it can, else through the viewer's update.
+  void ShowChanged();
+  // Copies the rectangles from `begin` to `end`, in logical pixels, into the backing store of the viewer's
+  // window and flushes them; false, with nothing shown, where a child of the viewer covers part of them or
+  // the window cannot take the copy.
+  bool ShowDirectly(const QRect* begin, const QRect* end);
   // The size of spot `index`'s number `text` in the font of `p`, a painter on SpotBitmap: its width and the
   // font's height, measured at its first paint, as the font's ascent is.
   QSize NumberSize(const QPainter& p, int index, const QString& text);
@@ -76,6 +83,8 @@ class BoardSurface {
   void ComposeBallSprite(int v);
 
   QWidget* Viewer = nullptr;
+  // Changed and not shown yet, in logical pixels.
+  QRegion Changed;
   qreal DeviceRatio;
   QSize LogicalSize;
   QImage Pixels;
