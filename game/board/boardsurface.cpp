@@ -94,7 +94,6 @@ BoardSurface::BoardSurface(QSize size, qreal ratio)
       FallPicture(Canvas(QSize(31, 62))),
       SpotBitmap(Canvas(QSize(48, 32))) {
   SpotShown.fill(-1);
-  NumberWidth.fill(-1);
 }
 
 void BoardSurface::Resize(QSize size, qreal ratio) {
@@ -104,7 +103,7 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
     BallBuffer = Canvas(QSize(31, 31));
     FallPicture = Canvas(QSize(31, 62));
     SpotBitmap = Canvas(QSize(48, 32));
-    NumberWidth.fill(-1);
+    Numbers.fill(SpotNumber());
     BallSprites.clear();
     ShapedTiles.fill(QImage());
   }
@@ -169,25 +168,39 @@ bool BoardSurface::PaintSpot(int index, SpotState look, std::optional<SpotLook> 
     DrawPicture(p, QRect(0, 0, 48, 32), Pic(l->Tile));
   }
   p.setFont(SpotFont());
-  const QString text = QString::number(index + 1);
-  const QSize size = NumberSize(p, index, text);
-  const QPoint at(24 - size.width() / 2, 16 - size.height() / 2);
-  if (l) DrawBoxedText(p, at, text, l->Number, l->Opaque ? &l->Face : nullptr, size, NumberAscent);
+  const SpotNumber& number = NumberOf(p, index);
+  const QPoint at(24 - number.Width / 2, 16 - NumberHeight / 2);
+  if (l) {
+    if (l->Opaque) p.fillRect(QRect(at, QSize(number.Width, NumberHeight)), l->Face);
+    p.setPen(l->Number);
+    // The baseline stands the font's ascent in whole pixels below the top of the box; a laid-out text is
+    // placed by its top, the exact ascent above its baseline. Between whole ratios its glyphs round to
+    // other device pixels than the text's own: there it is drawn as a text.
+    if (DeviceRatio == qRound(DeviceRatio))
+      p.drawStaticText(QPointF(at.x(), at.y() + NumberAscent - NumberExactAscent), number.Text);
+    else
+      p.drawText(at.x(), at.y() + NumberAscent, number.Text.text());
+  }
   p.end();
   const QRect cell = SpotCell(index);
   Copy(cell.left(), cell.top(), SpotBitmap, QSize(48, 32));
   return true;
 }
 
-QSize BoardSurface::NumberSize(const QPainter& p, int index, const QString& text) {
-  int& width = NumberWidth[static_cast<std::size_t>(index)];
-  if (width < 0) {
+const BoardSurface::SpotNumber& BoardSurface::NumberOf(const QPainter& p, int index) {
+  SpotNumber& number = Numbers[static_cast<std::size_t>(index)];
+  if (number.Width < 0) {
+    number.Text.setText(QString::number(index + 1));
+    number.Text.setTextFormat(Qt::PlainText);
+    number.Text.prepare(p.deviceTransform(), p.font());
+    // As the font's metrics measure the text, rounded to whole pixels.
+    number.Width = qRound(number.Text.size().width());
     const QFontMetrics fm(p.font());
-    width = fm.horizontalAdvance(text);
     NumberHeight = fm.height();
     NumberAscent = fm.ascent();
+    NumberExactAscent = QFontMetricsF(p.font()).ascent();
   }
-  return QSize(width, NumberHeight);
+  return number;
 }
 
 void BoardSurface::PaintBallSprite(int v) {

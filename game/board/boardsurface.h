@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QSize>
+#include <QStaticText>
 #include <array>
 #include <optional>
 
@@ -76,9 +77,12 @@ class BoardSurface {
   // window and flushes them; false, with nothing shown, where a child of the viewer covers part of them or
   // the window cannot take the copy.
   bool ShowDirectly(const QRect* begin, const QRect* end);
-  // The size of spot `index`'s number `text` in the font of `p`, a painter on SpotBitmap: its width and the
-  // font's height, measured at its first paint, as the font's ascent is.
-  QSize NumberSize(const QPainter& p, int index, const QString& text);
+  // Spot `index`'s number, laid out in the font of `p`, a painter on SpotBitmap, at its first paint.
+  struct SpotNumber {
+    QStaticText Text;
+    int Width = -1;  // its advance, or -1 before its first paint
+  };
+  const SpotNumber& NumberOf(const QPainter& p, int index);
   // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
   void ComposeBallSprite(int v);
 
@@ -96,10 +100,12 @@ class BoardSurface {
   QImage FallPicture;
   // Where a spot is composed before it is copied onto the surface.
   QImage SpotBitmap;
-  // The spots' numbers' widths, or -1 before their first paint; their font's height and ascent.
-  std::array<int, SpotCount> NumberWidth;
+  // Laid out once: a spot's number is the same text in the same font in every look.
+  std::array<SpotNumber, SpotCount> Numbers;
+  // Their font's height and ascent in whole pixels, and its ascent as laid out.
   int NumberHeight = 0;
   int NumberAscent = 0;
+  qreal NumberExactAscent = 0;
   // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
   QHash<int, QImage> BallSprites;
   // The Shapes tiles drawn so far at the surface's ratio, by SpotLook.

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's surface: spot looks, counters and their places, ball sprites, the full repaint.
+#include <QPainter>
+
+#include "game/board/boardsurface.h"
 #include "tests/game/board/boardtest.h"
 #include "tests/support/patience.h"
 
@@ -83,6 +86,40 @@ class TestBoardPaint : public QObject {
     QCOMPARE(s.pixel(cell.left() - 1, cell.top() + 5), qRgb(0, 0, 0));
     QCOMPARE(s.pixel(cell.right() + 1, cell.top() + 5), qRgb(0, 0, 0));
     QCOMPARE(s.pixel(cell.left() + 5, cell.bottom() + 1), qRgb(0, 0, 0));
+  }
+
+  void spotNumbersAreTheFontsText_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<SpotState>("look");
+    for (const qreal ratio : {1.0, 1.25, 2.0})
+      for (SpotState look : {ssOpen, ssPicked}) QTest::addRow("ratio %g look %d", ratio, int(look)) << ratio << look;
+  }
+  // Each of the 80 numbers, laid out once, stands pixel for pixel where the font draws it as a text, on
+  // the face of its measured size centred on the tile's point (24, 16).
+  void spotNumbersAreTheFontsText() {
+    QFETCH(qreal, ratio);
+    QFETCH(SpotState, look);
+    BoardSurface surface(QSize(ClientWidth, ClientHeight), ratio);
+    const LookColours colours = ColoursOf(look);
+    const QFont font = SansSerif(16, true);
+    const QFontMetrics fm(font);
+    for (int index = 0; index < SpotCount; ++index) {
+      surface.PaintSpot(index, look);
+      const QString text = QString::number(index + 1);
+      QImage want = surface.Canvas(QSize(48, 32));
+      QPainter p(&want);
+      DrawPicture(p, QRect(0, 0, 48, 32), Picture(QLatin1String(colours.Tile), ratio));
+      const QRect box = NumberBox(text, font, 24, 16);
+      if (colours.Filled) p.fillRect(box, QColor::fromRgb(colours.Face));
+      p.setFont(font);
+      p.setPen(QColor::fromRgb(colours.Number));
+      p.drawText(box.left(), box.top() + fm.ascent(), text);
+      p.end();
+      const QRect cell = SpotCell(index);
+      const QImage got =
+          surface.Image().copy(QRect(cell.topLeft() * ratio, want.size())).convertToFormat(want.format());
+      QVERIFY2(got == want, qPrintable(text));
+    }
   }
 
   void counters_data() {
