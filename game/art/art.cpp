@@ -6,22 +6,25 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 
 #include "game/art/artlog.h"
+#include "game/art/packedpicture.h"
 
 namespace talvix {
 
 namespace {
 QImage Load(const QString& file, qreal ratio) {
-  const QImage loaded(QStringLiteral(":/art/") + file + QStringLiteral(".png"));
-  if (loaded.isNull()) {
-    qCWarning(lcArt) << "picture" << file << "could not be loaded";
-    return loaded;
+  const QResource packed(QStringLiteral(":/art/") + file + QStringLiteral(".picture"));
+  QImage picture;
+  if (packed.isValid()) {
+    const QByteArray bytes = packed.uncompressedData();
+    picture = packed::Unpack(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
   }
-  // The board's pictures are opaque and copied as rectangles, so they are held without alpha; the
-  // emblems keep their transparent backgrounds.
-  QImage picture =
-      loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  if (picture.isNull()) {
+    qCWarning(lcArt) << "picture" << file << "could not be loaded";
+    return picture;
+  }
   picture.setDevicePixelRatio(ratio);
   return picture;
 }

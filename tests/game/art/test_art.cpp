@@ -121,6 +121,24 @@ class TestArt : public QObject {
     QCOMPARE(Picture(name).size(), size);
   }
 
+  // Every picture of the artwork reaches the programs pixel for pixel as drawn, its transparency kept
+  // where it has any, the opaque ones in the format the board copies rows of.
+  void picturesAsDrawn() {
+    const QFileInfoList drawn = QDir(QStringLiteral(TALVIX_PICTURES_DIR)).entryInfoList({QStringLiteral("*.png")});
+    QVERIFY(drawn.size() > 40);
+    for (const QFileInfo& file : drawn) {
+      const QString name = file.completeBaseName();
+      const bool twice = name.endsWith(QLatin1String("@2x"));
+      const QImage& got = Picture(twice ? name.chopped(3) : name, twice ? 2 : 1);
+      const QImage want(file.filePath());
+      QVERIFY2(!got.isNull(), qPrintable(name));
+      QCOMPARE(got.format(), want.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+      QCOMPARE(got.devicePixelRatio(), twice ? 2.0 : 1.0);
+      QVERIFY2(got.convertToFormat(QImage::Format_ARGB32) == want.convertToFormat(QImage::Format_ARGB32),
+               qPrintable(name));
+    }
+  }
+
   void unknownPictureIsNull() { QVERIFY(Picture(QStringLiteral("NoSuchPicture")).isNull()); }
 
   // Areas that must be one exact colour: where the game prints numbers on an opaque box of the face
