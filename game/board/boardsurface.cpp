@@ -24,8 +24,8 @@ struct RectSpan {
   const QRect* end() const { return Last; }
 };
 
-QFont SpotFont() { return common::SansSerif(16, true); }     // 12 points, bold
-QFont BufferFont() { return common::SansSerif(11, false); }  // an off-screen picture's default, 8 points
+QFont SpotFont() { return common::PaintedSansSerif(16, true); }     // 12 points, bold
+QFont BufferFont() { return common::PaintedSansSerif(11, false); }  // an off-screen picture's default, 8 points
 
 struct TileLook {
   const char* Tile;

@@ -17,7 +17,7 @@ namespace {
 constexpr int CounterTop = 16;
 constexpr int LabelTop = 2;
 
-QFont LabelFont() { return common::SansSerif(11, false); }  // 8 points, regular
+QFont LabelFont() { return common::PaintedSansSerif(11, false); }  // 8 points, regular
 }  // namespace
 
 // A counter's label is drawn at LabelX, or for the winnings with its end LabelX short of the client width.
