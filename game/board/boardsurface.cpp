@@ -212,7 +212,9 @@ void BoardSurface::ComposeBallSprite(int v) {
   p.setFont(BufferFont());
   const QString text = QString::number(v + 1);
   const QFontMetrics fm(p.font());
-  DrawBoxedText(p, QPoint(16 - fm.horizontalAdvance(text) / 2, 15 - fm.height() / 2), text, ink, &paper);
+  // Measured once: the box and the centring need the same size.
+  const QSize size(fm.horizontalAdvance(text), fm.height());
+  DrawBoxedText(p, QPoint(16 - size.width() / 2, 15 - size.height() / 2), text, ink, &paper, size, fm.ascent());
 }
 
 void BoardSurface::PaintStripSlot(int slot, int v) {
