@@ -3,13 +3,22 @@
 
 namespace common {
 
-void InstallFonts() { QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")); }
+namespace {
+const QString DesignFace = QStringLiteral("MS Sans Serif");
+const QString FreeFace = QStringLiteral("Liberation Sans");
 
-QFont SansSerif(int pixelSize, bool bold) {
-  QFont f(QStringLiteral("MS Sans Serif"));
+QFont Sized(const QString& face, int pixelSize, bool bold) {
+  QFont f(face);
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   return f;
 }
+}  // namespace
+
+void InstallFonts() { QFont::insertSubstitution(DesignFace, FreeFace); }
+
+QFont SansSerif(int pixelSize, bool bold) { return Sized(DesignFace, pixelSize, bold); }
+
+QFont PaintedSansSerif(int pixelSize, bool bold) { return Sized(FreeFace, pixelSize, bold); }
 
 }  // namespace common

@@ -26,8 +26,8 @@ struct RectSpan {
   const QRect* end() const { return Last; }
 };
 
-QFont SpotFont() { return common::SansSerif(16, true); }     // 12 points, bold
-QFont BufferFont() { return common::SansSerif(11, false); }  // an off-screen picture's default, 8 points
+QFont SpotFont() { return common::PaintedSansSerif(16, true); }     // 12 points, bold
+QFont BufferFont() { return common::PaintedSansSerif(11, false); }  // an off-screen picture's default, 8 points
 
 struct TileLook {
   const char* Tile;
@@ -238,7 +238,9 @@ void BoardSurface::ComposeBallSprite(int v) {
   p.setFont(BufferFont());
   const QString text = QString::number(v + 1);
   const QFontMetrics fm(p.font());
-  DrawBoxedText(p, QPoint(16 - fm.horizontalAdvance(text) / 2, 15 - fm.height() / 2), text, ink, &paper);
+  // Measured once: the box and the centring need the same size.
+  const QSize size(fm.horizontalAdvance(text), fm.height());
+  DrawBoxedText(p, QPoint(16 - size.width() / 2, 15 - size.height() / 2), text, ink, &paper, size, fm.ascent());
 }
 
 void BoardSurface::PaintStripSlot(int slot, int v) {

@@ -17,7 +17,7 @@ namespace {
 constexpr int CounterTop = 16;
 constexpr int LabelTop = 2;
 
-QFont LabelFont() { return common::SansSerif(11, false); }  // 8 points, regular
+QFont LabelFont() { return common::PaintedSansSerif(11, false); }  // 8 points, regular
 }  // namespace
 
 // A counter's label is drawn at LabelX, or for the winnings with its end LabelX short of the client width.
@@ -40,6 +40,8 @@ const StatusLine::Counter StatusLine::Counters[] = {
 StatusLine::StatusLine(BoardSurface& surface, std::function<void(CounterKind)> changed)
     : Surface(surface), Changed(std::move(changed)) {
   const QFontMetrics fm(LabelFont());
+  LabelHeight = fm.height();
+  LabelAscent = fm.ascent();
   for (const Counter& c : Counters) {
     const QString label = QLatin1String(c.Label);
     LabelWidth[c.Kind] = fm.horizontalAdvance(label);
@@ -47,14 +49,14 @@ StatusLine::StatusLine(BoardSurface& surface, std::function<void(CounterKind)> c
   }
 }
 
-void StatusLine::PaintLabel(const QString& text, int x) {
-  const QFontMetrics fm(LabelFont());
+void StatusLine::PaintLabel(const Counter& c) {
+  const QRect box(QPoint(LabelLeft(c), LabelTop), QSize(LabelWidth[c.Kind], LabelHeight));
   QPainter p(&Surface.Image());
   p.setFont(LabelFont());
   const QColor black(0, 0, 0);
-  DrawBoxedText(p, QPoint(x, LabelTop), text, QColor(255, 255, 255), &black);
+  DrawBoxedText(p, box.topLeft(), QLatin1String(c.Label), QColor(255, 255, 255), &black, box.size(), LabelAscent);
   p.end();
-  Surface.Update(QRect(QPoint(x, LabelTop), QSize(fm.horizontalAdvance(text), fm.height())));
+  Surface.Update(box);
 }
 
 int StatusLine::LabelLeft(const Counter& c) const {
@@ -147,7 +149,7 @@ void StatusLine::PaintCounter(const QString& text, int x, int y, bool leftAligne
 void StatusLine::PaintAll(const GameState& state) {
   for (QString& shown : Shown) shown.clear();
   for (const Counter& c : Counters) {
-    PaintLabel(QLatin1String(c.Label), LabelLeft(c));
+    PaintLabel(c);
     PaintCounter(c.Kind, CounterText(c.Kind, cmShown, ShownValue(c.Kind, state)));
   }
 }

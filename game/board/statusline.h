@@ -38,7 +38,7 @@ class StatusLine {
   struct Counter;
   static const Counter Counters[];
   static const Counter& Of(CounterKind counter);
-  void PaintLabel(const QString& text, int x);
+  void PaintLabel(const Counter& c);
   int LabelLeft(const Counter& c) const;
   int Anchor(const Counter& c) const;
 
@@ -46,7 +46,9 @@ class StatusLine {
   std::function<void(CounterKind)> Changed;
   std::array<int, CounterCount> LabelWidth{};  // each counter's label, colon included, in the label font
   std::array<int, CounterCount> WordWidth{};   // the same without the colon
-  std::array<QString, CounterCount> Shown;     // what each counter shows, glyph by glyph, since the last PaintAll
+  int LabelHeight = 0;                         // the label font's height and ascent
+  int LabelAscent = 0;
+  std::array<QString, CounterCount> Shown;  // what each counter shows, glyph by glyph, since the last PaintAll
 };
 
 }  // namespace talvix

@@ -340,12 +340,15 @@ class TestArt : public QObject {
     }
   }
 
+  // The design's name and the name the board paints by give the same face.
   void sansSerifIsTheFreeFace() {
     InstallFonts();
-    const QFontInfo info(SansSerif(16, true));
-    QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(info.pixelSize(), 16);
-    QVERIFY(info.bold());
+    for (const QFont& font : {SansSerif(16, true), PaintedSansSerif(16, true)}) {
+      const QFontInfo info(font);
+      QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
+      QCOMPARE(info.pixelSize(), 16);
+      QVERIFY(info.bold());
+    }
   }
 };
 
