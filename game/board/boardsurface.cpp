@@ -5,6 +5,7 @@
 #include <QBackingStore>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
@@ -168,18 +169,16 @@ bool BoardSurface::PaintSpot(int index, SpotState look, std::optional<SpotLook> 
     DrawPicture(p, QRect(0, 0, 48, 32), Pic(l->Tile));
   }
   p.setFont(SpotFont());
-  const SpotNumber& number = NumberOf(p, index);
+  if (Numbers[0].Width < 0) LayOutNumbers(p);
+  const SpotNumber& number = Numbers[static_cast<std::size_t>(index)];
   const QPoint at(24 - number.Width / 2, 16 - NumberHeight / 2);
   if (l) {
     if (l->Opaque) p.fillRect(QRect(at, QSize(number.Width, NumberHeight)), l->Face);
     p.setPen(l->Number);
-    // The baseline stands the font's ascent in whole pixels below the top of the box; a laid-out text is
-    // placed by its top, the exact ascent above its baseline. Between whole ratios its glyphs round to
-    // other device pixels than the text's own: there it is drawn as a text.
-    if (DeviceRatio == qRound(DeviceRatio))
-      p.drawStaticText(QPointF(at.x(), at.y() + NumberAscent - NumberExactAscent), number.Text);
+    if (number.Glyphs.isEmpty())
+      p.drawText(at.x(), at.y() + NumberAscent, QString::number(index + 1));
     else
-      p.drawText(at.x(), at.y() + NumberAscent, number.Text.text());
+      p.drawGlyphRun(QPointF(at.x(), at.y() + NumberAscent), number.Glyphs);
   }
   p.end();
   const QRect cell = SpotCell(index);
@@ -187,20 +186,42 @@ bool BoardSurface::PaintSpot(int index, SpotState look, std::optional<SpotLook> 
   return true;
 }
 
-const BoardSurface::SpotNumber& BoardSurface::NumberOf(const QPainter& p, int index) {
-  SpotNumber& number = Numbers[static_cast<std::size_t>(index)];
-  if (number.Width < 0) {
-    number.Text.setText(QString::number(index + 1));
-    number.Text.setTextFormat(Qt::PlainText);
-    number.Text.prepare(p.deviceTransform(), p.font());
-    // As the font's metrics measure the text, rounded to whole pixels.
-    number.Width = qRound(number.Text.size().width());
-    const QFontMetrics fm(p.font());
-    NumberHeight = fm.height();
-    NumberAscent = fm.ascent();
-    NumberExactAscent = QFontMetricsF(p.font()).ascent();
+void BoardSurface::LayOutNumbers(const QPainter& p) {
+  // One line of every number, each followed by a blank, shaped at once: a number's glyphs stand as shaping
+  // it alone would place them, its kerning kept, and the blank starts where the number's advance ends.
+  QString line;
+  for (int i = 0; i < SpotCount; ++i) line += QString::number(i + 1) + QLatin1Char(' ');
+  QTextLayout layout(line, p.font(), p.device());
+  layout.beginLayout();
+  QTextLine laid = layout.createLine();
+  laid.setNumColumns(int(line.size()));
+  layout.endLayout();
+  const QGlyphRun all = layout.glyphRuns().value(0);
+  const QList<quint32> glyphs = all.glyphIndexes();
+  const QList<QPointF> positions = all.positions();
+  const QFontMetrics fm(p.font());
+  NumberHeight = fm.height();
+  NumberAscent = fm.ascent();
+  // Digits and blanks make a glyph each, in order, in any face made for text; in another, each number
+  // is drawn as a text.
+  const bool glyphPerCharacter = glyphs.size() == line.size();
+  for (int i = 0, from = 0; i < SpotCount; ++i) {
+    const int length = int(QString::number(i + 1).size());
+    SpotNumber& number = Numbers[static_cast<std::size_t>(i)];
+    if (!glyphPerCharacter) {
+      number = {QGlyphRun(), fm.horizontalAdvance(QString::number(i + 1))};
+      continue;
+    }
+    number.Glyphs = all;
+    // From the baseline at the number's start, where a text drawn there would begin.
+    const QPointF start = positions[from];
+    QList<QPointF> own = positions.mid(from, length);
+    for (QPointF& at : own) at -= start;
+    number.Glyphs.setGlyphIndexes(glyphs.mid(from, length));
+    number.Glyphs.setPositions(own);
+    number.Width = qRound(positions[from + length].x() - start.x());
+    from += length + 1;
   }
-  return number;
 }
 
 void BoardSurface::PaintBallSprite(int v) {

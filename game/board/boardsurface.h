@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QSize>
-#include <QStaticText>
+#include <QGlyphRun>
 #include <array>
 #include <optional>
 
@@ -77,12 +77,14 @@ class BoardSurface {
   // window and flushes them; false, with nothing shown, where a child of the viewer covers part of them or
   // the window cannot take the copy.
   bool ShowDirectly(const QRect* begin, const QRect* end);
-  // Spot `index`'s number, laid out in the font of `p`, a painter on SpotBitmap, at its first paint.
+  // A spot's number: its glyphs, placed from the baseline at its start (none where it is drawn as a text),
+  // and its advance, or -1 before the first paint.
   struct SpotNumber {
-    QStaticText Text;
-    int Width = -1;  // its advance, or -1 before its first paint
+    QGlyphRun Glyphs;
+    int Width = -1;
   };
-  const SpotNumber& NumberOf(const QPainter& p, int index);
+  // Lays out every spot's number in the font of `p`, a painter on SpotBitmap.
+  void LayOutNumbers(const QPainter& p);
   // PaintBallSprite's composition, where the ball has not been composed at this ratio before.
   void ComposeBallSprite(int v);
 
@@ -100,12 +102,11 @@ class BoardSurface {
   QImage FallPicture;
   // Where a spot is composed before it is copied onto the surface.
   QImage SpotBitmap;
-  // Laid out once: a spot's number is the same text in the same font in every look.
+  // Laid out once, at the first paint: a spot's number is the same text in the same font in every look.
   std::array<SpotNumber, SpotCount> Numbers;
-  // Their font's height and ascent in whole pixels, and its ascent as laid out.
+  // Their font's height and ascent.
   int NumberHeight = 0;
   int NumberAscent = 0;
-  qreal NumberExactAscent = 0;
   // Every ball composed so far at the surface's ratio, where it is a whole one, by value.
   QHash<int, QImage> BallSprites;
   // The Shapes tiles drawn so far at the surface's ratio, by SpotLook.
