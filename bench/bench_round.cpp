@@ -38,6 +38,7 @@
 #include "game/board/tform1.h"
 #include "game/rules/draw.h"
 #include "game/rules/geometry.h"
+#include "game/windows/programstyle.h"
 
 extern char** environ;
 
@@ -142,14 +143,16 @@ long PeakKb() {
   return kb;
 }
 
-// The child's part of the start-up figure: a window shown and painted (the game's with what the program
-// does before it, a bare one, or a bare one showing one line of text, which needs the system's fonts as
-// the board does); prints the time since `spawnedNs` (the steady clock) and the peak memory.
+// The child's part of the start-up figure: a window shown and painted (the game's, with what the program
+// does before it: icon, fonts, style, accessibility; a bare one; or a bare one showing one line of text,
+// which needs the system's fonts as the board does); prints the time since `spawnedNs` (the steady clock)
+// and the peak memory.
 int StartOnly(const char* what, long long spawnedNs) {
   std::unique_ptr<QWidget> window;
   if (std::strcmp(what, "game") == 0) {
     QApplication::setWindowIcon(ProgramIcon());
     common::InstallFonts();
+    QApplication::setStyle(MakeProgramStyle());
     InstallAccessibility();
     window = std::make_unique<TForm1>();
   } else if (std::strcmp(what, "text") == 0) {

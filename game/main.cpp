@@ -10,7 +10,7 @@
 #include "game/board/tform1.h"
 #include "game/descriptors.h"
 #include "game/record/roundlog.h"
-#include "game/windows/focusmark.h"
+#include "game/windows/programstyle.h"
 #include "game/windows/statisticsentry.h"
 #include "game/windows/version.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
   options.process(app);
   QApplication::setWindowIcon(ProgramIcon());
   common::InstallFonts();
-  QApplication::setStyle(new FocusMarkStyle);
+  QApplication::setStyle(MakeProgramStyle());
   // Qt asks a factory only if it is installed after the application exists.
   InstallAccessibility();
   if (options.isSet(QStringLiteral("statistics"))) return RunStatistics();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
+#include <utility>
 
 #include "game/art/artlog.h"
 #include "game/art/packedpicture.h"
@@ -44,37 +45,43 @@ const QImage& Picture(const QString& name, qreal ratio) {
 }
 
 namespace {
-class ProgramIconEngine final : public QIconEngine {
+class MadeWhenShownEngine final : public QIconEngine {
  public:
+  explicit MadeWhenShownEngine(std::function<QIcon()> make) : Make(std::move(make)) {}
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    Made().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Loaded().pixmap(size, mode, state);
+    return Made().pixmap(size, mode, state);
   }
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    return Loaded().pixmap(size, scale, mode, state);
+    return Made().pixmap(size, scale, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Loaded().actualSize(size, mode, state);
+    return Made().actualSize(size, mode, state);
   }
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return Loaded().availableSizes(mode, state);
+    return Made().availableSizes(mode, state);
   }
-  // Answered without decoding: the picture is compiled in.
+  // Answered without making the icon: those made when shown are never empty.
   bool isNull() override { return false; }
-  QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+  QIconEngine* clone() const override { return new MadeWhenShownEngine(*this); }
 
  private:
-  const QIcon& Loaded() {
-    if (Icon.isNull()) Icon = QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix"))));
+  const QIcon& Made() {
+    if (Make) Icon = std::exchange(Make, nullptr)();
     return Icon;
   }
+  std::function<QIcon()> Make;
   QIcon Icon;
 };
 }  // namespace
 
-QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
+QIcon MadeWhenShown(std::function<QIcon()> make) { return QIcon(new MadeWhenShownEngine(std::move(make))); }
+
+QIcon ProgramIcon() {
+  return MadeWhenShown([] { return QIcon(QPixmap::fromImage(Picture(QStringLiteral("talvix")))); });
+}
 
 QIcon Glyph(const QString& name) {
   QIcon icon;

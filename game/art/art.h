@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "common/fonts/fonts.h"
 
@@ -23,6 +24,9 @@ const QImage& Picture(const QString& name, qreal ratio = 1);
 
 // The picture `name` as a button's glyph holding both sets, so that each screen shows the one it needs.
 QIcon Glyph(const QString& name);
+
+// An icon that `make` makes only when the icon is first drawn or measured; it is never null.
+QIcon MadeWhenShown(std::function<QIcon()> make);
 
 // The program's icon, the picture "talvix", decoded only when first asked for: a platform that shows no
 // window icons (offscreen, Wayland) never decodes it, and X11 only when the first window is made.

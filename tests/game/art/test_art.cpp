@@ -139,6 +139,22 @@ class TestArt : public QObject {
     }
   }
 
+  // An icon made when shown is made at its first drawing or measure, once, and is not null before.
+  void iconMadeWhenShown() {
+    int made = 0;
+    const QIcon icon = MadeWhenShown([&] {
+      ++made;
+      return QIcon(QPixmap::fromImage(Picture(QStringLiteral("cd"))));
+    });
+    const QIcon copy = icon;
+    QVERIFY(!copy.isNull());
+    QCOMPARE(made, 0);
+    QCOMPARE(copy.actualSize(QSize(64, 64)), QSize(32, 32));
+    QCOMPARE(copy.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+             Picture(QStringLiteral("cd")).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(made, 1);
+  }
+
   void unknownPictureIsNull() { QVERIFY(Picture(QStringLiteral("NoSuchPicture")).isNull()); }
 
   // Areas that must be one exact colour: where the game prints numbers on an opaque box of the face
