@@ -618,7 +618,9 @@ class TestRoundLog : public QObject {
       game.Play(3);
       twin.Play(3);
       if (otherRounds > 0) {
-        QVERIFY(other.waitForFinished(PatienceMs));
+        // It may have ended already, noticed while the game played: waiting for it then reports nothing.
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(PatienceMs));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
         QCOMPARE(other.exitCode(), 0);
         QCOMPARE(std::int64_t(other.readAllStandardOutput().count('\n')), otherRounds);
         QCOMPARE(other.readAllStandardError(), QByteArray());
