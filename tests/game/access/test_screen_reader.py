@@ -20,22 +20,10 @@ import subprocess
 import sys
 import time
 
-from orcaspeech import private_desktop, stop
+from orcaspeech import PATIENCE, check, failures, private_desktop, stop
 
 INNER = "TALVIX_SCREEN_READER_INNER"
 PICKS = [31, 32, 33, 34, 35, 36, 37, 38, 39]  # nine, so that one more can be picked from the keyboard
-# How long anything that comes of itself (a window, an object, an event) is waited for: far more than the
-# most loaded machine needs, so that reaching it is a failure, never a slow pass.
-PATIENCE = 120
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
 
 # ---------------------------------------------------------------- outer: the X server and the session bus
 
@@ -83,6 +71,14 @@ def walk(acc):
 
 def states(acc):
     return {pyatspi.stateToString(s) for s in acc.getState().getStates()}
+
+
+def app_named(name):
+    """The program of that name on the accessibility bus, once it shows something; else None."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == name and app.childCount > 0:
+            return app
+    return None
 
 
 def find(app, role, name):
@@ -135,13 +131,7 @@ def inner(program):
         game = subprocess.Popen([program], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                                     QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb"))
 
-        def the_app():
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.name == "Orvanta" and app.childCount > 0:
-                    return app
-            return None
-
-        app = wait_for(the_app, PATIENCE)
+        app = wait_for(lambda: app_named("Orvanta"), PATIENCE)
         if not check(app is not None, "the game is on the accessibility bus"):
             return 1
         board = wait_for(lambda: find(app, "panel", "Keno board"), PATIENCE)

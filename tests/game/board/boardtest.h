@@ -85,6 +85,13 @@ class BoxAnswerer final : public QObject {
   bool Busy = false;
 };
 
+// "-" for a separator, else the text, of each action of a menu.
+inline QStringList Texts(const QList<QAction*>& actions) {
+  QStringList t;
+  for (const QAction* a : actions) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return t;
+}
+
 // The settings file TALVIX.INI in `folder`.
 inline QString SettingsFile(const QTemporaryDir& folder) { return folder.path() + QStringLiteral("/TALVIX.INI"); }
 

@@ -7,12 +7,6 @@ using namespace common;
 using namespace talvix;
 
 namespace {
-// "-" for a separator, else the text, of each action of a menu.
-QStringList Texts(const QList<QAction*>& actions) {
-  QStringList t;
-  for (const QAction* a : actions) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  return t;
-}
 QStringList Names(const QList<QAction*>& actions) {
   QStringList t;
   for (const QAction* a : actions) t << a->objectName();

@@ -17,12 +17,6 @@ using namespace common;
 using namespace talvix;
 
 namespace {
-QStringList Texts(const QList<QAction*>& actions) {
-  QStringList t;
-  for (const QAction* a : actions) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  return t;
-}
-
 QString ExtrasFile(const Board& b) { return b.Config.path() + QStringLiteral("/talvix/extras.conf"); }
 ExtrasConfig Saved(const Board& b) { return LoadExtras(QFile::encodeName(ExtrasFile(b))); }
 

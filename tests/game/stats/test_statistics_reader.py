@@ -39,13 +39,7 @@ def headers(table):
 def main(fixture):
     window = subprocess.Popen([fixture, "4"])
     try:
-        def the_app():
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.name == "Orvanta statistics" and app.childCount > 0:
-                    return app
-            return None
-
-        app = wait_for(the_app, PATIENCE)
+        app = wait_for(lambda: reader.app_named("Orvanta statistics"), PATIENCE)
         if not check(app is not None, "the statistics window is on the accessibility bus"):
             return 1
         last = wait_for(lambda: find(app, "table", "Last rounds"), PATIENCE)
