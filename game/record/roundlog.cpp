@@ -523,7 +523,7 @@ struct RoundLog::Connection {
 
 // Every entry below may write (a page, the shared-memory index, a checkpoint): under a file size limit
 // that must fail the write, not end the game.
-RoundLog::RoundLog(const QString& path, Opening opening) : Db(std::make_unique<Connection>(path)), FilePath(path) {
+RoundLog::RoundLog(const QString& path, Opening opening) : Db(std::make_unique<Connection>(path)) {
   if (opening == OpenWhenWritten) return;
   const common::FileSizeSignalIgnored ignored;
   Db->Open();
@@ -536,7 +536,7 @@ RoundLog::~RoundLog() {
 
 bool RoundLog::IsOpen() const { return Db->IsOpen(); }
 
-const QString& RoundLog::Path() const { return FilePath; }
+const QString& RoundLog::Path() const { return Db->Path; }
 
 void RoundLog::RecordRound(const SettledRound& round) {
   const RoundRecord r = MakeRoundRecord(round);
@@ -559,7 +559,7 @@ bool RoundLog::Append(std::span<const RoundRecord> rounds) {
       return true;
     }
     if (!IsDamage(error) || attempt > 0) {
-      Db->Warn(QStringLiteral("The round log %1 cannot be written: %2").arg(FilePath, error.text()));
+      Db->Warn(QStringLiteral("The round log %1 cannot be written: %2").arg(Db->Path, error.text()));
       return false;
     }
     // Damage found while writing: the file goes aside as it is and a new log takes the round.
