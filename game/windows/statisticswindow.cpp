@@ -211,6 +211,8 @@ void TStatistics::AddRound(const RoundRecord& round) {
 
 const Tally& TStatistics::Figures(Scope scope) const { return scope == scSession ? *Session : *AllTime; }
 
+const Tally& TStatistics::Shown() const { return Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex())); }
+
 void TStatistics::SetScope(Scope scope) { Ui->ScopeBox->setCurrentIndex(scope); }
 
 bool TStatistics::ExportCsv(const QString& path, QString* error) const {
@@ -317,8 +319,7 @@ void TStatistics::ShowSummary() {
 }
 
 void TStatistics::ShowReturn() {
-  const Scope scope = static_cast<Scope>(Ui->ScopeBox->currentIndex());
-  const ReturnFigures r = ReturnOf(Figures(scope));
+  const ReturnFigures r = ReturnOf(Shown());
   QChart* chart = Pictures->Return->chart();
   Clear(chart);
   chart->setTitle(QStringLiteral("Return, won ÷ staked"));
@@ -346,7 +347,7 @@ void TStatistics::ShowReturn() {
 }
 
 void TStatistics::ShowHits() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   // The spot counts played, keeping the one chosen when it is still among them.
   const int chosen = Ui->SpotsBox->currentData().toInt();
   {
@@ -410,7 +411,7 @@ void TStatistics::ShowHits() {
 }
 
 void TStatistics::ShowNumbers() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   const RoundTotals& sums = f.Totals();
   const ExtremeBands bands = ExtremesByChance(sums.Rounds);
   Heat->Show(sums.Drawn, sums.Rounds, bands.Most);
@@ -461,7 +462,7 @@ void TStatistics::ShowNumbers() {
 }
 
 void TStatistics::ShowCredits() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   const std::vector<CreditPoint> points = EvenlySpaced(f.Credits);
   QChart* chart = Pictures->Credits->chart();
   Clear(chart);
@@ -498,7 +499,7 @@ void TStatistics::ShowCredits() {
 }
 
 void TStatistics::ShowLastRounds() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   QTableWidget* t = Ui->LastTable;
   // The balls, the widest column, come last, so that the receipt is seen without scrolling.
   SetUp(t, {QStringLiteral("Round"), QStringLiteral("Receipt"), QStringLiteral("Played (UTC)"), QStringLiteral("Picks"),
