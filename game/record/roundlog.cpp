@@ -164,10 +164,7 @@ RoundRecord MakeRoundRecord(const SettledRound& round) {
   for (int i = 0; i < SpotCount; ++i)
     if (s.Spot(i) == ssPicked) r.Picks.push_back(i + 1);
   r.Stake = s.LastBet;
-  for (int i = 0; i < BallCount; ++i) {
-    const int v = s.Ball(i).Number;
-    r.Balls[static_cast<std::size_t>(i)] = v == BonusBall ? 0 : v + 1;
-  }
+  for (int i = 0; i < BallCount; ++i) r.Balls[static_cast<std::size_t>(i)] = RecordedBall(s.Ball(i).Number);
   if (round.BonusSpot >= 0) r.BonusSpot = round.BonusSpot + 1;
   r.Hits = s.Hits;
   r.Win = round.Win;
