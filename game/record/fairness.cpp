@@ -98,7 +98,7 @@ bool ReceiptHolds(const RoundRecord& round) {
   std::array<bool, SpotCount> unhitPicks = picked;
   for (std::size_t i = 0; i < balls.size(); ++i) {
     const std::int32_t v = balls[i];
-    if (round.Balls[i] != (v == BonusBall ? 0 : v + 1)) return false;
+    if (round.Balls[i] != RecordedBall(v)) return false;
     if (v == BonusBall) {
       bonusBall = true;
     } else if (picked[static_cast<std::size_t>(v)]) {

@@ -164,10 +164,7 @@ RoundRecord MakeRoundRecord(const SettledRound& round) {
   for (int i = 0; i < SpotCount; ++i)
     if (s.Spot(i) == ssPicked) r.Picks.push_back(i + 1);
   r.Stake = s.LastBet;
-  for (int i = 0; i < BallCount; ++i) {
-    const int v = s.Ball(i).Number;
-    r.Balls[static_cast<std::size_t>(i)] = v == BonusBall ? 0 : v + 1;
-  }
+  for (int i = 0; i < BallCount; ++i) r.Balls[static_cast<std::size_t>(i)] = RecordedBall(s.Ball(i).Number);
   if (round.BonusSpot >= 0) r.BonusSpot = round.BonusSpot + 1;
   r.Hits = s.Hits;
   r.Win = round.Win;
@@ -523,7 +520,7 @@ struct RoundLog::Connection {
 
 // Every entry below may write (a page, the shared-memory index, a checkpoint): under a file size limit
 // that must fail the write, not end the game.
-RoundLog::RoundLog(const QString& path, Opening opening) : Db(std::make_unique<Connection>(path)), FilePath(path) {
+RoundLog::RoundLog(const QString& path, Opening opening) : Db(std::make_unique<Connection>(path)) {
   if (opening == OpenWhenWritten) return;
   const common::FileSizeSignalIgnored ignored;
   Db->Open();
@@ -536,7 +533,7 @@ RoundLog::~RoundLog() {
 
 bool RoundLog::IsOpen() const { return Db->IsOpen(); }
 
-const QString& RoundLog::Path() const { return FilePath; }
+const QString& RoundLog::Path() const { return Db->Path; }
 
 void RoundLog::RecordRound(const SettledRound& round) {
   const RoundRecord r = MakeRoundRecord(round);
@@ -559,7 +556,7 @@ bool RoundLog::Append(std::span<const RoundRecord> rounds) {
       return true;
     }
     if (!IsDamage(error) || attempt > 0) {
-      Db->Warn(QStringLiteral("The round log %1 cannot be written: %2").arg(FilePath, error.text()));
+      Db->Warn(QStringLiteral("The round log %1 cannot be written: %2").arg(Db->Path, error.text()));
       return false;
     }
     // Damage found while writing: the file goes aside as it is and a new log takes the round.

@@ -109,7 +109,6 @@ class RoundLog final : public RoundRecorder {
  private:
   struct Connection;
   std::unique_ptr<Connection> Db;
-  QString FilePath;
 };
 
 }  // namespace talvix

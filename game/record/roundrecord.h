@@ -31,4 +31,7 @@ struct RoundRecord {
   bool operator==(const RoundRecord&) const = default;
 };
 
+// A ball of the rules (0..79, or BonusBall) as the record numbers it.
+constexpr int RecordedBall(int ball) { return ball == BonusBall ? 0 : ball + 1; }
+
 }  // namespace talvix

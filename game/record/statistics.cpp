@@ -14,7 +14,6 @@ Tally Tally::FromLog(const RoundTotals& totals, std::vector<CreditPoint> credits
                      const std::vector<RoundRecord>& newest) {
   Tally t;
   t.Sums = totals;
-  for (std::size_t spots = 1; spots <= MaxPicks; ++spots) t.StakeSquared[spots] = totals.BySpots[spots].StakeSquared;
   t.Credits = std::move(credits);
   const std::size_t kept = std::min(newest.size(), LastRoundsKept);
   t.Last.assign(newest.rbegin() + static_cast<std::ptrdiff_t>(newest.size() - kept), newest.rend());
@@ -24,8 +23,6 @@ Tally Tally::FromLog(const RoundTotals& totals, std::vector<CreditPoint> credits
 void Tally::Add(const RoundRecord& round) {
   if (Sums.Rounds == 0 && BorrowedBefore) BorrowedAtFirst = std::max<std::int64_t>(0, round.Borrowed - *BorrowedBefore);
   Sums.Add(round);
-  const std::size_t spots = round.Picks.size();
-  if (spots >= 1 && spots <= MaxPicks) StakeSquared[spots] = Sums.BySpots[spots].StakeSquared;
   Credits.push_back({round.Id, round.Credits, round.Borrowed});
   Last.push_back(round);
   if (Last.size() > LastRoundsKept) Last.pop_front();
@@ -43,8 +40,7 @@ ReturnFigures ReturnOf(const Tally& tally) {
     staked += s.Staked;
     expected = expected + MakeFraction(s.Staked, 1) * odds.Return;
     const double mean = ToDouble(odds.Return);
-    variance += static_cast<double>(tally.StakeSquared[static_cast<std::size_t>(spots)]) *
-                (ToDouble(odds.MeanSquare) - mean * mean);
+    variance += static_cast<double>(s.StakeSquared) * (ToDouble(odds.MeanSquare) - mean * mean);
   }
   r.Staked = staked;
   if (staked <= 0) return r;

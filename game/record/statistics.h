@@ -43,8 +43,6 @@ class Tally {
   // The totals' rises of Borrowed from round to round, and the rise from `before` to the first round.
   std::int64_t Borrowed() const { return Sums.Borrowed + BorrowedAtFirst; }
 
-  // [p]: the sum of the stakes squared of the rounds played on p spots, as in the totals.
-  std::array<Int128, MaxPicks + 1> StakeSquared{};
   std::vector<CreditPoint> Credits;  // ascending id
   std::deque<RoundRecord> Last;      // the latest LastRoundsKept rounds, oldest first
 

@@ -26,6 +26,11 @@ TStatistics* MakeWindow(const QString& logPath, const QDateTime& sessionStart, Q
   return window;
 }
 
+// The statistics window open beside `game`, if any.
+TStatistics* OpenBeside(const QWidget& game) {
+  return game.findChild<TStatistics*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 SourceFigures LogSource::Figures(const QDateTime& sessionStart, int creditPoints) const {
@@ -55,7 +60,7 @@ int RunStatistics(const QString& logPath) {
 }
 
 TStatistics* OpenStatistics(QWidget* game, const QDateTime& sessionStart, const QString& logPath) {
-  TStatistics* window = game->findChild<TStatistics*>(QString(), Qt::FindDirectChildrenOnly);
+  TStatistics* window = OpenBeside(*game);
   if (!window) {
     window = MakeWindow(logPath, sessionStart, game);
     // Beside the game, to the right of its frame, as far as the screen allows.
@@ -70,8 +75,7 @@ TStatistics* OpenStatistics(QWidget* game, const QDateTime& sessionStart, const 
 void StatisticsFollower::RecordRound(const SettledRound& round) {
   Log.RecordRound(round);
   if (!Game) return;
-  if (TStatistics* window = Game->findChild<TStatistics*>(QString(), Qt::FindDirectChildrenOnly))
-    window->FollowSource();
+  if (TStatistics* window = OpenBeside(*Game)) window->FollowSource();
 }
 
 }  // namespace talvix

@@ -108,9 +108,12 @@ class HeatMap final : public QWidget {
  public:
   explicit HeatMap(QWidget* parent) : QWidget(parent) { setMinimumSize(360, 200); }
 
-  void Show(const std::array<std::int64_t, SpotCount + 1>& drawn, std::int64_t rounds) {
+  // `mostBand`: ExtremesByChance(rounds).Most, which sets how far from the expected count is full colour.
+  void Show(const std::array<std::int64_t, SpotCount + 1>& drawn, std::int64_t rounds, const CountBand& mostBand) {
     Drawn = drawn;
     Rounds = rounds;
+    Expected = static_cast<double>(rounds) * BallCount / (BonusBall + 1);
+    Reach = std::max(1.0, static_cast<double>(mostBand.High) - Expected);
     update();
   }
 
@@ -119,15 +122,12 @@ class HeatMap final : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     const double cellW = width() / 10.0, cellH = height() / 8.0;
-    const double expected = static_cast<double>(Rounds) * BallCount / (BonusBall + 1);
-    const ExtremeBands bands = ExtremesByChance(Rounds);
-    const double reach = std::max(1.0, static_cast<double>(bands.Most.High) - expected);
     QFont small = font();
     small.setPointSizeF(font().pointSizeF() * 0.8);
     for (int n = 1; n <= SpotCount; ++n) {
       const QRectF cell(((n - 1) % 10) * cellW, ((n - 1) / 10) * cellH, cellW, cellH);
       const std::int64_t count = Drawn[static_cast<std::size_t>(n)];
-      const double away = Rounds > 0 ? std::clamp((static_cast<double>(count) - expected) / reach, -1.0, 1.0) : 0;
+      const double away = Rounds > 0 ? std::clamp((static_cast<double>(count) - Expected) / Reach, -1.0, 1.0) : 0;
       const int fade = static_cast<int>(std::lround(255 * (1 - std::abs(away))));
       const QColor colour = away >= 0 ? QColor(255, fade, fade) : QColor(fade, fade, 255);
       p.fillRect(cell.adjusted(1, 1, -1, -1), colour);
@@ -142,6 +142,8 @@ class HeatMap final : public QWidget {
  private:
   std::array<std::int64_t, SpotCount + 1> Drawn{};
   std::int64_t Rounds = 0;
+  double Expected = 0;
+  double Reach = 1;
 };
 
 class TStatistics::Charts {
@@ -208,6 +210,8 @@ void TStatistics::AddRound(const RoundRecord& round) {
 }
 
 const Tally& TStatistics::Figures(Scope scope) const { return scope == scSession ? *Session : *AllTime; }
+
+const Tally& TStatistics::Shown() const { return Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex())); }
 
 void TStatistics::SetScope(Scope scope) { Ui->ScopeBox->setCurrentIndex(scope); }
 
@@ -315,8 +319,7 @@ void TStatistics::ShowSummary() {
 }
 
 void TStatistics::ShowReturn() {
-  const Scope scope = static_cast<Scope>(Ui->ScopeBox->currentIndex());
-  const ReturnFigures r = ReturnOf(Figures(scope));
+  const ReturnFigures r = ReturnOf(Shown());
   QChart* chart = Pictures->Return->chart();
   Clear(chart);
   chart->setTitle(QStringLiteral("Return, won ÷ staked"));
@@ -344,7 +347,7 @@ void TStatistics::ShowReturn() {
 }
 
 void TStatistics::ShowHits() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   // The spot counts played, keeping the one chosen when it is still among them.
   const int chosen = Ui->SpotsBox->currentData().toInt();
   {
@@ -408,9 +411,10 @@ void TStatistics::ShowHits() {
 }
 
 void TStatistics::ShowNumbers() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   const RoundTotals& sums = f.Totals();
-  Heat->Show(sums.Drawn, sums.Rounds);
+  const ExtremeBands bands = ExtremesByChance(sums.Rounds);
+  Heat->Show(sums.Drawn, sums.Rounds, bands.Most);
   const DrawTest test = TestDraw(sums.Drawn, sums.Rounds);
   if (!test.Enough())
     Ui->FairnessLine->setText(QStringLiteral("The draw is tested from %1 rounds on; there are %2 so far.")
@@ -429,7 +433,6 @@ void TStatistics::ShowNumbers() {
   if (sums.Rounds > 0) {
     const auto first = sums.Drawn.begin() + 1;
     const auto [least, most] = std::minmax_element(first, sums.Drawn.end());
-    const ExtremeBands bands = ExtremesByChance(sums.Rounds);
     Ui->ExtremesLine->setText(
         QStringLiteral("Most drawn: %1, %2 times (by chance alone %3 to %4). Least drawn: %5, %6 times (by chance "
                        "alone %7 to %8).")
@@ -459,7 +462,7 @@ void TStatistics::ShowNumbers() {
 }
 
 void TStatistics::ShowCredits() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   const std::vector<CreditPoint> points = EvenlySpaced(f.Credits);
   QChart* chart = Pictures->Credits->chart();
   Clear(chart);
@@ -496,7 +499,7 @@ void TStatistics::ShowCredits() {
 }
 
 void TStatistics::ShowLastRounds() {
-  const Tally& f = Figures(static_cast<Scope>(Ui->ScopeBox->currentIndex()));
+  const Tally& f = Shown();
   QTableWidget* t = Ui->LastTable;
   // The balls, the widest column, come last, so that the receipt is seen without scrolling.
   SetUp(t, {QStringLiteral("Round"), QStringLiteral("Receipt"), QStringLiteral("Played (UTC)"), QStringLiteral("Picks"),

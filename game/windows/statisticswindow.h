@@ -87,6 +87,8 @@ class TStatistics final : public QDialog {
   void ShowCredits();
   void ShowLastRounds();
   void ShowSetAside();
+  // The figures of the scope chosen in the window.
+  const Tally& Shown() const;
 
   std::unique_ptr<Ui::TStatistics> Ui;
   const RoundSource& Source;

@@ -14,7 +14,6 @@ inline void CompareFigures(const Tally& got, const Tally& expected) {
   QVERIFY(got.Totals() == expected.Totals());  // the summary, the hits of each spot count, the numbers
   QCOMPARE(got.Net(), expected.Net());
   QCOMPARE(got.Borrowed(), expected.Borrowed());
-  QVERIFY(got.StakeSquared == expected.StakeSquared);
   const ReturnFigures r = ReturnOf(got), e = ReturnOf(expected);
   QCOMPARE(r.Staked, e.Staked);
   QCOMPARE(r.Observed, e.Observed);

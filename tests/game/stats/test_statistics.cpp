@@ -67,7 +67,7 @@ void TestStatistics::totalsOfAHandWorkedLog() {
   QCOMPARE(all.Totals().PlayedMs, 51'000);
   QCOMPARE(all.Totals().BySpots[2].Rounds, 2);
   QCOMPARE(all.Totals().BySpots[2].Staked, 11);
-  QVERIFY(all.StakeSquared[2] == 101);
+  QVERIFY(all.Totals().BySpots[2].StakeSquared == 101);
   QCOMPARE(all.Totals().BySpots[2].ByHits[2], 1);
   QCOMPARE(all.Totals().BySpots[3].ByHits[3], 1);
   QCOMPARE(all.Credits.size(), 5u);
