@@ -153,12 +153,8 @@ bool SaveExtras(const QByteArray& path, const ExtrasConfig& config) {
   return r.ok();
 }
 
-bool SteadyHitsOf(const ExtrasConfig& config, bool desktopReducedMotion) {
-  return config.SteadyHits.value_or(desktopReducedMotion);
-}
-
 void ApplyToGame(const ExtrasConfig& config, bool desktopReducedMotion, Game& game) {
-  game.SteadyHits = config.Enabled && SteadyHitsOf(config, desktopReducedMotion);
+  game.SteadyHits = config.Enabled && config.SteadyHits.value_or(desktopReducedMotion);
   game.SetDrawSpeed(config.Enabled ? config.DrawSpeed : 1);
 }
 
