@@ -80,7 +80,6 @@ void BoardExtras::BuildMenu() {
   }
   command(Items->ClassicOrvanta1, [this] { SetOn(false); });
   Window.MenuBar()->addMenu(Menu);
-  ShowChoices();
 }
 
 void BoardExtras::RemoveMenu() {

@@ -89,6 +89,7 @@ class BoardExtras {
   std::optional<bool> DesktopMotion;
 
  private:
+  // Its check marks are set by the Apply that follows it, once the rules know the choices.
   void BuildMenu();
   void RemoveMenu();
   // The menu's check marks as the choices are.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/extras/extrasconfig.h"
 
-#include <QSettings>
-#include <QTemporaryFile>
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 
 #include "common/files/files.h"
 #include "common/home/home.h"
 #include "game/extras/extraslog.h"
+#include "game/extras/inicopy.h"
 #include "game/rules/game.h"
 
 namespace talvix {
@@ -17,17 +17,6 @@ namespace {
 // Far above any file of six keys, and small enough to read at once.
 constexpr qint64 FileLimit = 64 * 1024;
 const QString Section = QStringLiteral("Extras/");
-
-// QSettings reads and writes only named files, so the bytes go through a private copy; the real file is
-// then never opened by anything but the bounded reader and the one-piece writer.
-struct IniCopy {
-  QTemporaryFile File;
-  std::optional<QSettings> Ini;
-  explicit IniCopy(const QByteArray& bytes) {
-    if (!File.open() || File.write(bytes) != bytes.size() || !File.flush()) return;
-    Ini.emplace(File.fileName(), QSettings::IniFormat);
-  }
-};
 
 void Ignored(const QByteArray& path, const QString& key, const QString& value, const QString& defaultText) {
   qCWarning(lcExtras).noquote() << QString::fromLocal8Bit(path) << "[Extras]" << key + "=" + value
@@ -153,12 +142,8 @@ bool SaveExtras(const QByteArray& path, const ExtrasConfig& config) {
   return r.ok();
 }
 
-bool SteadyHitsOf(const ExtrasConfig& config, bool desktopReducedMotion) {
-  return config.SteadyHits.value_or(desktopReducedMotion);
-}
-
 void ApplyToGame(const ExtrasConfig& config, bool desktopReducedMotion, Game& game) {
-  game.SteadyHits = config.Enabled && SteadyHitsOf(config, desktopReducedMotion);
+  game.SteadyHits = config.Enabled && config.SteadyHits.value_or(desktopReducedMotion);
   game.SetDrawSpeed(config.Enabled ? config.DrawSpeed : 1);
 }
 

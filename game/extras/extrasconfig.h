@@ -46,10 +46,9 @@ ExtrasConfig LoadExtras(const QByteArray& path);
 // The file is replaced in one piece, so a failed save leaves the old one as it was.
 bool SaveExtras(const QByteArray& path, const ExtrasConfig& config);
 
-// Whether hits keep still: the file's choice, else `desktopReducedMotion` (see reducedmotion.h).
-bool SteadyHitsOf(const ExtrasConfig& config, bool desktopReducedMotion);
-// Sets the rules' steady hits and draw speed from `config`; with the extras off, the classic flashing and
-// pace. Between rounds, as Game::SetDrawSpeed asks.
+// Sets the rules' steady hits (the file's choice, else `desktopReducedMotion`, see reducedmotion.h) and
+// draw speed from `config`; with the extras off, the classic flashing and pace. Between rounds, as
+// Game::SetDrawSpeed asks.
 void ApplyToGame(const ExtrasConfig& config, bool desktopReducedMotion, Game& game);
 
 }  // namespace talvix

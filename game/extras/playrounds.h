@@ -29,8 +29,6 @@ class PlayRounds {
   void Stop() { Asked = true; }
   bool Running() const { return Active; }
 
-  int Round() const { return Current; }  // 1..N while running
-  int Rounds() const { return Total; }
   // Credits won (positive) or lost since Run began, borrowing left out.
   std::int64_t Net() const;
 
@@ -46,7 +44,7 @@ class PlayRounds {
   Game& G;
   const int Total;
   const int LossLimit;
-  int Current = 0;
+  int Current = 0;  // the round in play, 1..Total, while running
   bool Asked = false;
   bool Active = false;
   std::int64_t StartBalance = 0;

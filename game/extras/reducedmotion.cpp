@@ -4,13 +4,12 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include "common/files/files.h"
 #include "common/home/home.h"
 #include "game/extras/extraslog.h"
+#include "game/extras/inicopy.h"
 
 namespace talvix {
 
@@ -82,11 +81,9 @@ std::optional<bool> KdeReducedMotion(const QByteArray& configHome) {
   if (configHome.isEmpty()) return std::nullopt;
   const common::FileBytes file = common::ReadRegularFile(configHome + "/kdeglobals", KdeglobalsLimit);
   if (!file.Result.ok()) return std::nullopt;
-  // QSettings reads only named files: a private copy keeps the real one from being opened by it.
-  QTemporaryFile copy;
-  if (!copy.open() || copy.write(file.Bytes) != file.Bytes.size() || !copy.flush()) return std::nullopt;
-  const QVariant v =
-      QSettings(copy.fileName(), QSettings::IniFormat).value(QStringLiteral("KDE/AnimationDurationFactor"));
+  const IniCopy copy(file.Bytes);
+  if (!copy.Ini) return std::nullopt;
+  const QVariant v = copy.Ini->value(QStringLiteral("KDE/AnimationDurationFactor"));
   if (!v.isValid()) return std::nullopt;
   bool ok = false;
   const double factor = v.toString().trimmed().toDouble(&ok);

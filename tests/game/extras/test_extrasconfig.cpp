@@ -12,20 +12,13 @@
 #include <unistd.h>
 
 #include "game/extras/extrasconfig.h"
+#include "tests/support/filebytes.h"
 
 using namespace talvix;
 
 Q_DECLARE_METATYPE(talvix::ExtrasConfig)
 
 namespace {
-bool Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 ExtrasConfig With(std::function<void(ExtrasConfig&)> change) {
   ExtrasConfig c;
   change(c);
@@ -119,7 +112,7 @@ class TestExtrasConfig : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(ExtrasConfig, expected);
     QFETCH(QString, warning);
-    QVERIFY(Write(Path(), text));
+    QVERIFY(WriteAll(Path(), text));
     if (warning.isEmpty())
       QTest::failOnWarning(AnyWarning);
     else
@@ -139,9 +132,9 @@ class TestExtrasConfig : public QObject {
     const QByteArray path = NativePath();
     if (kind == "folder") QVERIFY(QDir().mkpath(Path()));
     if (kind == "fifo") QCOMPARE(::mkfifo(path.constData(), 0600), 0);
-    if (kind == "large") QVERIFY(Write(Path(), "[Extras]\nEnabled=true\n" + QByteArray(1 << 20, '#')));
+    if (kind == "large") QVERIFY(WriteAll(Path(), "[Extras]\nEnabled=true\n" + QByteArray(1 << 20, '#')));
     if (kind == "unreadable") {
-      QVERIFY(Write(Path(), "[Extras]\nEnabled=true\n"));
+      QVERIFY(WriteAll(Path(), "[Extras]\nEnabled=true\n"));
       QCOMPARE(::chmod(path.constData(), 0), 0);
       // Root reads any file: the load then runs as the user nobody in a child, which exits with 0 when it
       // got the defaults and a warning.
@@ -181,7 +174,7 @@ class TestExtrasConfig : public QObject {
   void saveRoundTripsAndKeepsOtherKeys() {
     const QByteArray before =
         "; the player's own note\n[General]\nMine=1\n[Extras]\nEnabled=false\nFuture=kept\n[Other]\nX=y\n";
-    QVERIFY(Write(Path(), before));
+    QVERIFY(WriteAll(Path(), before));
     const ExtrasConfig c = With([](ExtrasConfig& x) {
       x.Enabled = true;
       x.Looks = Looks::Shapes;
@@ -193,14 +186,14 @@ class TestExtrasConfig : public QObject {
     QTest::failOnWarning(AnyWarning);
     QVERIFY(SaveExtras(NativePath(), c));
     QCOMPARE(LoadExtras(NativePath()), c);
-    const QByteArray after = Read(Path());
+    const QByteArray after = ReadAll(Path());
     for (const char* kept : {"Mine=1", "Future=kept", "[Other]", "X=y"}) QVERIFY2(after.contains(kept), after);
     QVERIFY(after.contains("DrawSpeed=0.5"));
     // Following the desktop again removes the key rather than writing a value.
     ExtrasConfig follow = c;
     follow.SteadyHits.reset();
     QVERIFY(SaveExtras(NativePath(), follow));
-    QVERIFY(!Read(Path()).contains("SteadyHits"));
+    QVERIFY(!ReadAll(Path()).contains("SteadyHits"));
     QCOMPARE(LoadExtras(NativePath()), follow);
   }
 

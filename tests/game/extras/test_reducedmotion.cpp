@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "game/extras/reducedmotion.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/patience.h"
 
 using namespace talvix;
@@ -20,13 +21,6 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 const std::optional<bool> Unknown;
-
-bool Write(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {}) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
-  f.close();
-  return permissions == QFile::Permissions{} || f.setPermissions(permissions);
-}
 
 // The fake portal, started on the private bus and stopped by its process id.
 class FakePortal {
@@ -108,8 +102,9 @@ class TestReducedMotion : public QObject {
     const QString program = Dir.filePath(QStringLiteral("gsettings"));
     const QString argsFile = Dir.filePath(QStringLiteral("args"));
     QFile::remove(argsFile);
-    QVERIFY(Write(program, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + QFile::encodeName(argsFile) + "'\n" + script + "\n",
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(
+        WriteAll(program, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + QFile::encodeName(argsFile) + "'\n" + script + "\n"));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const bool never = script.startsWith("exec sleep");
     QCOMPARE(GnomeReducedMotion(program, never ? DesktopAnswerMs : PatienceMs), expected);
     if (never) return;  // killed, perhaps before it wrote its arguments
@@ -141,13 +136,13 @@ class TestReducedMotion : public QObject {
     if (text == "<fifo>")
       QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (!text.isEmpty())
-      QVERIFY(Write(path, text));
+      QVERIFY(WriteAll(path, text));
     QCOMPARE(KdeReducedMotion(QFile::encodeName(home.path())), expected);
   }
 
   void desktopTakesThePortalFirst() {
     QTemporaryDir home;
-    QVERIFY(Write(home.filePath(QStringLiteral("kdeglobals")), "[KDE]\nAnimationDurationFactor=0\n"));
+    QVERIFY(WriteAll(home.filePath(QStringLiteral("kdeglobals")), "[KDE]\nAnimationDurationFactor=0\n"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CURRENT_DESKTOP", "KDE");
     {
