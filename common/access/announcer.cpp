@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "common/access/leafinterface.h"
+
 namespace common {
 
 namespace {
@@ -39,24 +41,17 @@ QAccessibleInterface* AnnouncementObject(QObject*) { return nullptr; }
 namespace {
 // An object of role notification whose name is the last message; it has no object of its own, lives in
 // Qt's cache under its id, and goes with its context.
-class Notification final : public QAccessibleInterface {
+class Notification final : public LeafInterface {
  public:
   explicit Notification(QObject* context) : Context(context) {}
 
   bool isValid() const override { return !Context.isNull(); }
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override {
     const auto* w = qobject_cast<const QWidget*>(Context.data());
     return w && w->window() ? w->window()->windowHandle() : nullptr;
   }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Context.data()); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
   QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Message : QString(); }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     const auto* w = qobject_cast<const QWidget*>(Context.data());
     return w ? QRect(w->mapToGlobal(QPoint(0, 0)), QSize(1, 1)) : QRect();

@@ -32,6 +32,8 @@ struct FileResult {
   int Errno = 0;
 
   bool ok() const { return Status == Ok; }
+  // Something stands at the path that was not read whole: not to be replaced by what was read.
+  bool refused() const { return Status != Ok && Status != Missing; }
   // The one wording of every outcome: the system's message for Errno, else what the status says.
   QString Reason() const;
 };

@@ -305,7 +305,7 @@ bool IniFile::Save(QString* error) const {
   };
   if (NativePath.isEmpty()) return fail(QStringLiteral("No file name"));
   // Replacing a file that was not read whole would lose what it holds.
-  if (!Result.ok() && Result.Status != FileResult::Missing) return fail(Result.Reason());
+  if (Result.refused()) return fail(Result.Reason());
   const QByteArray& native = NativePath;
   // The temporary file is hidden and named after the file, ".NAME.XXXXXX": the clean-up of left-over ones
   // must never meet a player's own "NAME.backup".

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/access/leafinterface.h"
 #include "game/access/readonlytable.h"
 #include "game/windows/helpbrowser.h"
 
@@ -154,7 +155,7 @@ class HelpPage final : public QAccessibleWidget, public RangeText {
 class TablePart;
 
 // A heading, a paragraph or a table's cell: its own range of the page's text.
-class Part final : public QAccessibleInterface, public RangeText, public QAccessibleTableCellInterface {
+class Part final : public common::LeafInterface, public RangeText, public QAccessibleTableCellInterface {
  public:
   Part(const HelpPage& page, QAccessibleInterface* parent, QAccessible::Role role, int start, int end, QRectF bounds)
       : RangeText(page, start, end), Parent(parent), Role(role), Bounds(bounds) {}
@@ -169,16 +170,9 @@ class Part final : public QAccessibleInterface, public RangeText, public QAccess
   }
 
   bool isValid() const override { return Page.isValid(); }
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override { return Page.window(); }
   QAccessibleInterface* parent() const override { return Parent; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
   QString text(QAccessible::Text) const override { return {}; }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return Page.OnScreen(Bounds); }
   QAccessible::Role role() const override { return Role; }
   QAccessible::State state() const override {
@@ -233,21 +227,14 @@ Kind KindOf(const QTextTableCell& cell) {
 
 // The words that head a row or a column of a table: its header cells' texts, for a screen reader that
 // names one header object for each row and column.
-class Head final : public QAccessibleInterface {
+class Head final : public common::LeafInterface {
  public:
   Head(QAccessibleInterface* table, QAccessible::Role role, QString words)
       : Table(table), Role(role), Words(std::move(words)) {}
   bool isValid() const override { return Table->isValid(); }
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override { return Table->window(); }
   QAccessibleInterface* parent() const override { return Table; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
   QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Words : QString(); }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return {}; }
   QAccessible::Role role() const override { return Role; }
   QAccessible::State state() const override {

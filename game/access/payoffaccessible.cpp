@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "common/access/leafinterface.h"
 #include "game/access/readonlytable.h"
 #include "game/windows/dialogframe.h"
 #include "game/windows/payoffgrid.h"
@@ -18,20 +19,13 @@ constexpr int Size = 10;  // spots and hits, 1 to 10
 
 class PayoffTable;
 
-class PayoffCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class PayoffCell final : public common::LeafInterface, public QAccessibleTableCellInterface {
  public:
   PayoffCell(const PayoffTable& table, int row, int column) : Table(table), Row(row), Column(column) {}
   bool isValid() const override;
-  QObject* object() const override { return nullptr; }
   QWindow* window() const override;
   QAccessibleInterface* parent() const override;
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
   QString text(QAccessible::Text t) const override;
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::Cell; }
   QAccessible::State state() const override;

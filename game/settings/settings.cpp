@@ -17,9 +17,6 @@ const QString GameSection = QStringLiteral("CurrentGame");
 
 QString SpotKey(int k) { return QStringLiteral("Spot_#") + QString::number(k); }
 
-// Anything but a file read whole or no file at all.
-bool Refused(const common::FileResult& r) { return !r.ok() && r.Status != common::FileResult::Missing; }
-
 // A missing key gives nullopt in silence; a value that is not a number gives it with a warning that names
 // what is used instead.
 std::optional<std::int32_t> ReadStored(const common::IniFile& ini, const QString& section, const QString& key,
@@ -52,7 +49,8 @@ StoredPosition LoadSettings(const QByteArray& nativePath, GameState& state) {
   // A relative path would name a file in whatever folder the game was started from.
   const common::IniFile ini = common::IniFile::AtNativePath(nativePath.startsWith('/') ? nativePath : QByteArray());
   const QString path = QFile::decodeName(nativePath);
-  if (Refused(ini.readResult())) qCWarning(lcSettings).noquote() << path << "is not read:" << ini.readResult().Reason();
+  if (ini.readResult().refused())
+    qCWarning(lcSettings).noquote() << path << "is not read:" << ini.readResult().Reason();
   state.SoundOn = ReadSetting(ini, SettingsSection, QStringLiteral("Sound"), 1) != 0;
   const StoredPosition position{
       ReadStored(ini, SettingsSection, QStringLiteral("Left"), QStringLiteral("the centred position")),
