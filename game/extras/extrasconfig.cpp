@@ -102,7 +102,7 @@ bool SaveExtras(const QByteArray& path, const ExtrasConfig& config) {
     return false;
   }
   const common::FileBytes old = common::ReadRegularFile(path, FileLimit);
-  if (!old.Result.ok() && old.Result.Status != common::FileResult::Missing) {
+  if (old.Result.refused()) {
     qCWarning(lcExtras).noquote() << shown << "is not saved:" << old.Result.Reason();
     return false;
   }
