@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/benchsupport.h"
 #include "game/board/tform1.h"
 #include "game/extras/extrasconfig.h"
 #include "tests/game/rules/drawfixture.h"
@@ -15,16 +16,6 @@
 using namespace talvix;
 
 namespace {
-// The real tick counter with a fixed time of day, so that both clocks draw the same balls.
-class FixedDayClock final : public Clock {
- public:
-  explicit FixedDayClock(TimeOfDay t) : Time(t) {}
-  TimeOfDay UtcTimeOfDay() const override { return Time; }
-  std::int64_t Ticks() const override { return Real.Ticks(); }
-  TimeOfDay Time;
-  SystemClock Real;
-};
-
 // One silent round at `speed`, chosen in the Extras menu, with two spots picked that the draw misses and a
 // stake of 1, so that nothing is counted up: its length in ms on `clock`.
 double DrawMs(const Clock& clock, MessagePump* pump, double speed) {

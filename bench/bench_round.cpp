@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "game/art/art.h"
 #include "game/access/boardaccessible.h"
 #include "game/board/qtmessagepump.h"
@@ -45,16 +46,6 @@ extern char** environ;
 using namespace talvix;
 
 namespace {
-// The real tick counter, but a fixed time of day, so the draw is known: a round without the bonus ball
-// that the picks below lose.
-class FixedDayClock final : public Clock {
- public:
-  TimeOfDay UtcTimeOfDay() const override { return Time; }
-  std::int64_t Ticks() const override { return Real.Ticks(); }
-  TimeOfDay Time;
-  SystemClock Real;
-};
-
 long ThreadSleeps() {
   rusage r{};
   getrusage(RUSAGE_THREAD, &r);
@@ -376,11 +367,6 @@ int FloorWindow(int argc, char* argv[], const std::vector<std::int64_t>& schedul
 // Runs this program as `mode` and reads the processor time, wall time and wake-ups it printed.
 Measure SpawnMeasure(const char* self, const char* mode, bool hidpi) {
   return ReadMeasure(SpawnAndRead(self, {mode}, hidpi));
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // The median of `v` and its range, as "1.23 (1.10-1.40)".

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "game/record/roundlog.h"
 #include "game/record/roundschema.h"
 #include "game/rules/draw.h"
@@ -42,11 +43,6 @@ TimeOfDay Reading(const QDateTime& at) {
 }
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Rounds as the rules settle them: six picks (one to ten, by turns), a stake of one to ten, a round every
 // nine seconds, borrowing when the credits run low.

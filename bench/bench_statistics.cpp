@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "game/windows/statisticsentry.h"
 #include "tests/game/stats/playedrounds.h"
 
@@ -23,11 +24,6 @@ constexpr int TimedOpenings = 5;
 constexpr int Batch = 10'000;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
