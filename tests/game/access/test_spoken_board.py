@@ -108,6 +108,11 @@ def main(orca, work):
         # on a busy machine they may reach the board before it opens.
         before = shown_windows()
         subprocess.run(["xdotool", "key", "alt+b"], timeout=60)
+        if not wait_for(lambda: shown_windows() > before, 30):
+            # With every core busy and the sanitizers on, the chord has once been seen to open nothing, the
+            # keys passing through the accessibility bus on their way: typed once more, as a player would.
+            print("# the menu did not open within 30 s: alt+b once more")
+            subprocess.run(["xdotool", "key", "alt+b"], timeout=60)
         check(wait_for(lambda: shown_windows() > before, orcaspeech.PATIENCE), "Borrow Credits opens")
         said = heard(["Down", "Return"], "borrowed")
         check("borrowed 100, credits 1149" in said, "a borrow is heard with the credits it leaves")
