@@ -50,6 +50,17 @@ bool OnScreen(const QImage& screen, const QImage& part) {
   return false;
 }
 
+// True once the screen shows `window` as it draws itself; waits, as a loaded machine may take a while.
+bool ShownAsDrawn(QWidget* window) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QCoreApplication::processEvents();
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (OnScreen(Screen(), drawn)) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
 // Empty when `window` has no frame of the compositor's, its own title bar has `buttons`, the pointer on its
 // right edge shows the resize cursor exactly when it is `sizeable`, and the screen shows the window as it
 // draws itself, title bar included; else what is wrong. Waits, as a loaded machine
@@ -62,13 +73,7 @@ QString FrameProblem(QWidget* window, Qt::WindowFlags buttons, bool sizeable) {
   QTest::mouseMove(window->windowHandle(), QPoint(window->width() - 1, window->height() / 2));
   if ((window->windowHandle()->cursor().shape() == Qt::SizeHorCursor) != sizeable)
     return QStringLiteral("cursor %1 on the right edge").arg(int(window->windowHandle()->cursor().shape()));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    QCoreApplication::processEvents();
-    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (OnScreen(Screen(), drawn)) return QString();
-    QTest::qWait(100);
-  }
-  return QStringLiteral("the screen never showed the window as drawn");
+  return ShownAsDrawn(window) ? QString() : QStringLiteral("the screen never showed the window as drawn");
 }
 
 }  // namespace
@@ -142,6 +147,9 @@ class TestWayland : public QObject {
     for (const DrawnBall& ball : s.Balls) QVERIFY(ball.Shown);
     QVERIFY2(b.Boxes.Seen.empty(), qPrintable(b.Boxes.Texts().join(QLatin1Char('|'))));
     QCOMPARE(ReadGlyphs(b.Surface(), 10, 4, 2).trimmed(), QString::number(s.Credits));
+    // The round's frames went into the compositor's buffers piece by piece: none was left behind.
+    if (!QStandardPaths::findExecutable(QStringLiteral("weston-screenshooter")).isEmpty())
+      QVERIFY(ShownAsDrawn(b.Form.get()));
 
     QVERIFY(b.Form->close());
     const QString saved = FileText(SettingsFile(b.Config));
