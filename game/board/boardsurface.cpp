@@ -111,6 +111,7 @@ void BoardSurface::Resize(QSize size, qreal ratio) {
   LogicalSize = size;
   Pixels = Canvas(size);
   SpotShown.fill(-1);
+  LandedAt = QRect();
 }
 
 void BoardSurface::ShowOn(QWidget* widget) {
@@ -126,11 +127,13 @@ void BoardSurface::ShowOn(QWidget* widget) {
 void BoardSurface::Erase() {
   Pixels.fill(Qt::black);
   SpotShown.fill(-1);
+  LandedAt = QRect();
   Changed = QRegion();
   if (Viewer) Viewer->update();
 }
 
 void BoardSurface::Update(const QRect& logical) {
+  if (logical.intersects(LandedAt)) LandedAt = QRect();
   if (Viewer) Changed += logical;
 }
 
@@ -265,12 +268,14 @@ void BoardSurface::ComposeBallSprite(int v) {
 }
 
 void BoardSurface::PaintStripSlot(int slot, int v) {
-  PaintBallSprite(v);
   const QRect r = StripSlot(slot);
+  if (r == LandedAt && v == LandedValue) return;
+  PaintBallSprite(v);
   Copy(r.left(), r.top(), BallBuffer, QSize(31, 31));
 }
 
 void BoardSurface::PrepareFall(int value) {
+  FallValue = value;
   PaintBallSprite(value);
   // Only the lower half changes: the upper one stays black, erasing what the step before left.
   if (!CopyRows(FallPicture, 0, 31, BallBuffer, QSize(31, 31))) {
@@ -285,6 +290,9 @@ void BoardSurface::PaintFallStep(int x, int top) {
   // The frame is shown at once rather than posted: the step's wake-up then handles no event of its own.
   if (CopyRows(Pixels, x, top, FallPicture, QSize(31, 62))) {
     ShowNow(QRect(x, top, 31, 62));
+    // Only at a whole ratio does a ball's picture depend on its value alone.
+    LandedAt = DeviceRatio == qRound(DeviceRatio) ? QRect(x, top + 31, 31, 31) : QRect();
+    LandedValue = FallValue;
   } else {
     Copy(x, top, FallPicture, QSize(31, 62));
   }

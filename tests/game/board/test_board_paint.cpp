@@ -307,6 +307,38 @@ class TestBoardPaint : public QObject {
     QCOMPARE(b.Surface().pixel(at.x() + box.left(), at.y() + box.top()), paper);
   }
 
+  // A fall's last step leaves its ball in the slot, and the slot's paint after the pause finds it there;
+  // whatever painted over the slot meanwhile, or another ball for it, is painted over again.
+  void landedBallInItsSlot_data() {
+    QTest::addColumn<QString>("between");
+    QTest::newRow("nothing: the fall's ball stays") << "nothing";
+    QTest::newRow("a full repaint, the slot shown empty") << "full repaint";
+    QTest::newRow("a bonus frame over the slot") << "bonus frame";
+    QTest::newRow("another ball for the slot") << "another ball";
+  }
+  void landedBallInItsSlot() {
+    QFETCH(QString, between);
+    Board b;
+    const int slot = 4;
+    int value = 12;
+    DrawnBall& ball = b.State().Balls[slot];
+    ball = DrawnBall{false, value};
+    b.Form->PrepareFall(value);
+    b.Form->PaintFallStep(StripSlot(slot).left(), StripSlot(slot).top() - 31);
+    QVERIFY(ShowsBall(b.Surface(), slot, value));
+    if (between == QLatin1String("full repaint")) {
+      b.Form->FormPaint();
+      QVERIFY(ShowsBall(b.Surface(), slot, 99));
+    } else if (between == QLatin1String("bonus frame")) {
+      b.Form->PaintBonusFrame(slot, 1);
+    } else if (between == QLatin1String("another ball")) {
+      value = 41;
+    }
+    ball = DrawnBall{true, value};
+    b.Form->PaintStripSlot(slot);
+    QVERIFY(ShowsBall(b.Surface(), slot, value));
+  }
+
   // A fall step is on the screen when it returns, before any event is handled: its rectangle shows what the
   // surface holds there, black above the falling ball. (Also run on a private X server at ratios 1 and 2, where
   // the screen is the server's.)
