@@ -2,7 +2,7 @@
 // One real round on the real clock through the main window: how close the draw and the count-up come to
 // their minimum times, how much processor time and how many wake-ups they take (with and without sound,
 // and on a screen of ratio 2); beside the silent draw, floors that wake on the draw's own schedule, each
-// in a process started together with a draw: a bare QWindow with its own QBackingStore copying and
+// in processes started together with draws: a bare QWindow with its own QBackingStore copying and
 // flushing one falling ball's rectangle per wake-up, a bare QCoreApplication timer and a C loop of
 // clock_nanosleep, offscreen and on a private X server; how late a real wait wakes after its deadline; and
 // the window's start-up time and memory beside those of a bare Qt window, each in a fresh process.
@@ -413,8 +413,35 @@ XServer StartXvfb() {
   return x;
 }
 
-// One trial: a silent draw and the floors on the draw's schedule, all started together; the window's
-// floor has `floorEnv` too. A floor not asked for stays zero.
+// Processes of each kind in a trial: their mean sways less with the machine's own wake-ups than one
+// process's few milliseconds of CPU, and costs no more time, as they mostly sleep.
+constexpr int Copies = 3;
+
+// Starts Copies processes of `program` with `args` and `env`, or none where not `wanted`.
+std::vector<Child> SpawnCopies(const char* program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env, bool wanted = true) {
+  std::vector<Child> children;
+  for (int i = 0; wanted && i < Copies; ++i) children.push_back(Spawn(program, args, env));
+  return children;
+}
+
+// The mean of what `children` printed, once each has ended; zero where none was started or one printed
+// nothing.
+Measure FinishMean(const std::vector<Child>& children) {
+  Measure sum{0, 0, 0};
+  bool failed = children.empty();
+  for (const Child& child : children) {
+    const Measure m = ReadMeasure(Finish(child));
+    failed |= m.Cpu <= 0;
+    sum = {sum.Wall + m.Wall, sum.Cpu + m.Cpu, sum.Wakeups + m.Wakeups};
+  }
+  if (failed) return {0, 0, 0};
+  const double n = double(children.size());
+  return {sum.Wall / n, sum.Cpu / n, static_cast<long>(double(sum.Wakeups) / n)};
+}
+
+// One trial: silent draws and the floors on the draw's schedule, Copies of each, all started together;
+// the window's floor has `floorEnv` too. A floor not asked for stays zero.
 struct Trial {
   Measure Draw, QtDefaultsDraw, Window, Timer, C;
 };
@@ -423,17 +450,17 @@ Trial RunTogether(const char* self, const std::string& schedule, const std::vect
                   const std::vector<std::string>& floorEnv, bool otherFloors) {
   std::vector<std::string> windowEnv(env);
   windowEnv.insert(windowEnv.end(), floorEnv.begin(), floorEnv.end());
-  const Child draw = Spawn(self, {"--silent-draw-only"}, env);
-  const Child qtDefaultsDraw = Spawn(self, {"--silent-draw-only", "--qt-defaults"}, env);
-  const Child window = Spawn(self, {"--floor-window", schedule}, windowEnv);
-  const Child timer = otherFloors ? Spawn(self, {"--floor-timer", schedule}, env) : Child{};
-  const Child c = otherFloors ? Spawn(self, {"--floor-c", schedule}, env) : Child{};
+  const std::vector<Child> draw = SpawnCopies(self, {"--silent-draw-only"}, env);
+  const std::vector<Child> qtDefaultsDraw = SpawnCopies(self, {"--silent-draw-only", "--qt-defaults"}, env);
+  const std::vector<Child> window = SpawnCopies(self, {"--floor-window", schedule}, windowEnv);
+  const std::vector<Child> timer = SpawnCopies(self, {"--floor-timer", schedule}, env, otherFloors);
+  const std::vector<Child> c = SpawnCopies(self, {"--floor-c", schedule}, env, otherFloors);
   Trial t;
-  t.Draw = ReadMeasure(Finish(draw));
-  t.QtDefaultsDraw = ReadMeasure(Finish(qtDefaultsDraw));
-  t.Window = ReadMeasure(Finish(window));
-  t.Timer = ReadMeasure(Finish(timer));
-  t.C = ReadMeasure(Finish(c));
+  t.Draw = FinishMean(draw);
+  t.QtDefaultsDraw = FinishMean(qtDefaultsDraw);
+  t.Window = FinishMean(window);
+  t.Timer = FinishMean(timer);
+  t.C = FinishMean(c);
   return t;
 }
 
@@ -555,9 +582,11 @@ int main(int argc, char* argv[]) {
   std::printf("  the same, ratio 2  %7.3f s   %5.2f %% of wall time, %ld wake-ups\n", hidpi.Cpu,
               100.0 * hidpi.Cpu / hidpi.Wall, hidpi.Wakeups);
 
-  // The floors: the draw's own schedule of wake-ups, each floor in a process started with a silent draw.
-  std::printf("  floors: the silent draw's %zu wake-ups, each floor started together with a silent draw\n",
-              round.Pump.Wakes.size());
+  // The floors: the draw's own schedule of wake-ups, each floor in processes started with silent draws.
+  std::printf(
+      "  floors: the silent draw's %zu wake-ups; in each trial %d processes of every kind started together with %d "
+      "silent draws, their mean taken\n",
+      round.Pump.Wakes.size(), Copies, Copies);
   constexpr int Trials = 7;
   {
     std::vector<Trial> trials;
