@@ -275,7 +275,8 @@ void BoardSurface::PaintStripSlot(int slot, int v) {
 }
 
 void BoardSurface::PrepareFall(int value) {
-  FallValue = value;
+  LandedAt = QRect();
+  LandedValue = value;
   PaintBallSprite(value);
   // Only the lower half changes: the upper one stays black, erasing what the step before left.
   if (!CopyRows(FallPicture, 0, 31, BallBuffer, QSize(31, 31))) {
@@ -292,7 +293,6 @@ void BoardSurface::PaintFallStep(int x, int top) {
     ShowNow(QRect(x, top, 31, 62));
     // Only at a whole ratio does a ball's picture depend on its value alone.
     LandedAt = DeviceRatio == qRound(DeviceRatio) ? QRect(x, top + 31, 31, 31) : QRect();
-    LandedValue = FallValue;
   } else {
     Copy(x, top, FallPicture, QSize(31, 62));
   }

@@ -100,9 +100,8 @@ class BoardSurface {
   QImage BallBuffer;
   // The fall's picture: black above, the falling ball below, made once per ratio.
   QImage FallPicture;
-  int FallValue = -1;
-  // Where the last fall step left its ball copied whole, and which ball, until something paints over it:
-  // the slot's own paint after the landing's pause would copy the same pixels again.
+  // Where the last fall step left its ball copied whole, until something paints over it, and the ball
+  // falling: the slot's own paint after the landing's pause would copy the same pixels again.
   QRect LandedAt;
   int LandedValue = -1;
   // Where a spot is composed before it is copied onto the surface.
